@@ -17,10 +17,13 @@ test: deps
 	cmake --build --preset dev -j $(JOBS)
 	cd build/dev && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The HTTP client, cache and transport share state across threads: run their tests under TSan.
+TSAN_TESTS = HTTPClientTests ResponseCacheTests CurlTransportTests
+
 tsan: deps
 	cmake --preset tsan
-	cmake --build --preset tsan -j $(JOBS)
-	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R 'Concurren|HTTPClient|ResponseCache'
+	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TESTS)
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '^(HTTPClient|ResponseCache|CurlTransport)'
 
 bench: deps
 	cmake --preset bench

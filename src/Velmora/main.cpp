@@ -1,11 +1,12 @@
+#include "Velmora/App/TerminationHandler.h"
+#include "Velmora/App/VelmoraApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Velmora");
-    window.resize(1360, 860);
-    window.show();
-    return QApplication::exec();
+    velmora::TerminationHandler termination;
+    velmora::VelmoraApp app;
+    QApplication::exec();
+    return 0;
 }

@@ -1,5 +1,8 @@
 #include "ZodezudArir/Models/DataSource.h"
 
+#include "ZodezudArir/Models/CaseFromRaw.h"
+
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,12 +21,8 @@ std::string_view rawValue(DataSource source) {
 }
 
 std::optional<DataSource> dataSourceFromRaw(std::string_view text) {
-    for (const auto source : {DataSource::nws, DataSource::ncep, DataSource::sample}) {
-        if (rawValue(source) == text) {
-            return source;
-        }
-    }
-    return std::nullopt;
+    constexpr std::array sources = {DataSource::nws, DataSource::ncep, DataSource::sample};
+    return caseFromRaw(sources, text);
 }
 
 std::string_view attribution(DataSource source) {

@@ -1,5 +1,8 @@
 #include "ZodezudArir/Models/WeatherError.h"
 
+#include "ZodezudArir/Models/DecimalText.h"
+#include "ZodezudArir/Models/Hashing.h"
+
 #include <functional>
 
 namespace velmora {
@@ -36,7 +39,7 @@ std::string WeatherError::detail() const {
     case Kind::rateLimited:
         return "Requests resume in a few seconds.";
     case Kind::http:
-        return "HTTP " + std::to_string(statusCode_) + ". Velmora will try again automatically.";
+        return "HTTP " + DecimalText::integer(statusCode_) + ". Velmora will try again automatically.";
     case Kind::outsideCoverage:
         return "The National Weather Service only forecasts for the United States and its "
                "territories.";
@@ -67,8 +70,8 @@ const char* WeatherError::what() const noexcept { return title_.c_str(); }
 
 std::size_t WeatherError::hash() const {
     std::size_t seed = std::hash<int>{}(static_cast<int>(kind_));
-    seed ^= std::hash<int>{}(statusCode_) + 0x9e3779b9 + (seed << 6) + (seed >> 2);
-    seed ^= std::hash<std::string>{}(text_) + 0x9e3779b9 + (seed << 6) + (seed >> 2);
+    hashing::combine(seed, std::hash<int>{}(statusCode_));
+    hashing::combine(seed, std::hash<std::string>{}(text_));
     return seed;
 }
 

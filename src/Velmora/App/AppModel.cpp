@@ -1,0 +1,491 @@
+#include "Velmora/App/AppModel.h"
+
+#include "Velmora/App/BackgroundTask.h"
+#include "Velmora/App/LoadResult.h"
+#include "Velmora/App/MainQueue.h"
+#include "Velmora/App/NetworkMonitor.h"
+#include "Velmora/App/QtMainQueue.h"
+#include "Velmora/Map/RadarController.h"
+#include "ZodezudArir/Models/DataKind.h"
+#include "ZodezudArir/Networking/CurlTransport.h"
+#include "ZodezudArir/Networking/HTTPClient.h"
+#include "ZodezudArir/Networking/ResponseCache.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <future>
+#include <thread>
+
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION ""
+#endif
+
+namespace velmora {
+
+namespace {
+
+constexpr int cacheMemoryLimit = 400;
+constexpr double cacheMaxDiskAge = 604800;
+constexpr int maxRetries = 2;
+constexpr double secondsBetweenPasses = 30;
+
+constexpr const char* regionalAlertsKey = "regional-alerts";
+constexpr const char* stormReportsKey = "storm-reports";
+constexpr const char* radarKey = "radar";
+constexpr const char* regionalKey = "regional";
+
+std::string observationKey(const Uuid& id) {
+    return "loc-obs-" + id.uuidString();
+}
+
+std::string alertsKey(const Uuid& id) {
+    return "loc-alerts-" + id.uuidString();
+}
+
+std::string setAsideMessage(const std::filesystem::path& where) {
+    return "A data file couldn't be read and was set aside as " + where.filename().string() +
+           " in " + where.parent_path().string() + ". Defaults are in use.";
+}
+
+} // namespace
+
+std::shared_ptr<MainQueue> AppModel::Environment::applicationQueue() {
+    return std::make_shared<QtMainQueue>(QCoreApplication::instance());
+}
+
+std::shared_ptr<HTTPTransport> AppModel::Environment::curlTransport() {
+    return std::make_shared<CurlTransport>();
+}
+
+AppModel::AppModel() : AppModel(Environment()) {}
+
+AppModel::AppModel(Environment environment, QObject* parent)
+    : QObject(parent), clock_(std::move(environment.clock)), queue_(std::move(environment.queue)),
+      liveServices_(std::move(environment.liveServices)),
+      sampleServices_(std::move(environment.sampleServices)),
+      network_(std::make_unique<NetworkMonitor>(environment.reachability.release())),
+      cache_(std::make_shared<ResponseCache>(environment.cacheFolder, cacheMemoryLimit,
+                                             cacheMaxDiskAge)),
+      locationStore_(environment.dataFolder / "locations.json"),
+      settingsStore_(environment.dataFolder / "settings.json"),
+      journalStore_(environment.dataFolder / "Journal") {
+    // Loaded straight into the field: not an assignment, so nothing is saved.
+    auto [settings, settingsOutcome] = settingsStore_.load(AppSettings());
+    settings_ = std::move(settings);
+
+    client_ = std::make_shared<HTTPClient>(std::move(environment.transport), cache_,
+                                           settings_.userAgent(version()), maxRetries,
+                                           HTTPClient::defaultSleep, clock_);
+    services_ = liveServices_(client_);
+    radar_ = std::make_unique<RadarController>(services_.radar, queue_);
+
+    auto [locations, locationsOutcome] = locationStore_.load({});
+    locations_ = std::move(locations);
+    if (!locations_.empty()) {
+        selectedLocationID_ = locations_.front().id;
+    }
+
+    auto journal = journalStore_.loadAndRemoveOrphans();
+    journal_ = std::move(journal.entries);
+
+    reportSetAsideFiles({settingsOutcome, locationsOutcome, journal.outcome});
+    showWelcome_ = locations_.empty() && !settings_.hasCompletedOnboarding;
+
+    // The monitor belongs to the model, so the action never outlives it.
+    network_->setOnReconnect([this] { refreshNow(); });
+    pruneCache();
+    start();
+}
+
+AppModel::~AppModel() {
+    *alive_ = false;
+    if (scheduler_) {
+        scheduler_->cancel();
+    }
+    for (const auto& [id, running] : locationTasks_) {
+        running.task->cancel();
+    }
+    if (regionalTask_) {
+        regionalTask_->cancel();
+    }
+}
+
+const std::string& AppModel::version() {
+    static const std::string text =
+        std::string_view(VELMORA_VERSION).empty() ? "1.0.0" : VELMORA_VERSION;
+    return text;
+}
+
+// --- Start-up ---
+
+// Each set-aside file replaces the message of the one before, so the last one is named.
+void AppModel::reportSetAsideFiles(const std::vector<FileLoadOutcome>& outcomes) {
+    for (const auto& outcome : outcomes) {
+        if (outcome.kind == FileLoadOutcome::Kind::setAside) {
+            storageProblem_ = setAsideMessage(outcome.url);
+        }
+    }
+}
+
+void AppModel::pruneCache() {
+    BackgroundTask::start([cache = cache_, now = clock_()](std::stop_token) { cache->prune(now); });
+}
+
+std::function<void(std::function<void()>)> AppModel::postToModel() const {
+    return [queue = queue_, alive = alive_](std::function<void()> work) {
+        queue->post([alive, work = std::move(work)] {
+            if (*alive) {
+                work();
+            }
+        });
+    };
+}
+
+// --- Observable fields ---
+
+void AppModel::setSection(Section section) {
+    assign(section_, section, &AppModel::sectionChanged);
+}
+
+void AppModel::setSelectedLocationID(std::optional<Uuid> id) {
+    assign(selectedLocationID_, id, &AppModel::selectedLocationIDChanged);
+}
+
+void AppModel::setLocations(std::vector<SavedLocation> locations) {
+    assign(locations_, std::move(locations), &AppModel::locationsChanged);
+}
+
+void AppModel::setWeather(std::map<Uuid, LocationWeather> weather) {
+    weather_ = std::move(weather);
+    emit weatherChanged();
+}
+
+LocationWeather AppModel::weather(const Uuid& id) const {
+    const auto found = weather_.find(id);
+    return found != weather_.end() ? found->second : LocationWeather();
+}
+
+void AppModel::setSettings(AppSettings settings) {
+    const AppSettings old = settings_;
+    assign(settings_, std::move(settings), &AppModel::settingsChanged);
+    settingsDidChange(old);
+}
+
+void AppModel::updateSettings(const std::function<void(AppSettings&)>& change) {
+    const AppSettings old = settings_;
+    change(settings_);
+    emit settingsChanged();
+    settingsDidChange(old);
+}
+
+void AppModel::setIsSampleMode(bool on) {
+    assign(isSampleMode_, on, &AppModel::isSampleModeChanged);
+}
+
+void AppModel::setRegionalAlerts(Loadable<std::vector<WeatherAlert>> alerts) {
+    regionalAlerts_ = std::move(alerts);
+    emit regionalAlertsChanged();
+}
+
+void AppModel::setStormReports(Loadable<std::vector<StormReport>> reports) {
+    stormReports_ = std::move(reports);
+    emit stormReportsChanged();
+}
+
+void AppModel::setRegional(std::map<std::string, RegionalWeather> regional) {
+    regional_ = std::move(regional);
+    emit regionalChanged();
+}
+
+void AppModel::setRegionalUpdatedAt(std::optional<Date> date) {
+    assign(regionalUpdatedAt_, date, &AppModel::regionalUpdatedAtChanged);
+}
+
+void AppModel::setJournal(std::vector<StormEntry> journal) {
+    assign(journal_, std::move(journal), &AppModel::journalChanged);
+}
+
+void AppModel::setSelectedEntryID(std::optional<Uuid> id) {
+    assign(selectedEntryID_, id, &AppModel::selectedEntryIDChanged);
+}
+
+void AppModel::setShowInspector(bool show) {
+    assign(showInspector_, show, &AppModel::showInspectorChanged);
+}
+
+void AppModel::setMapFocus(std::optional<MapFocus> focus) {
+    assign(mapFocus_, focus, &AppModel::mapFocusChanged);
+}
+
+void AppModel::setMapAlertSelection(std::optional<std::string> alertID) {
+    assign(mapAlertSelection_, std::move(alertID), &AppModel::mapAlertSelectionChanged);
+}
+
+void AppModel::setPresentedAlert(std::optional<WeatherAlert> alert) {
+    assign(presentedAlert_, std::move(alert), &AppModel::presentedAlertChanged);
+}
+
+void AppModel::setShowAddLocation(bool show) {
+    assign(showAddLocation_, show, &AppModel::showAddLocationChanged);
+}
+
+void AppModel::setShowWelcome(bool show) {
+    assign(showWelcome_, show, &AppModel::showWelcomeChanged);
+}
+
+void AppModel::setRenamingLocation(std::optional<SavedLocation> location) {
+    assign(renamingLocation_, std::move(location), &AppModel::renamingLocationChanged);
+}
+
+void AppModel::setStorageProblem(std::optional<std::string> message) {
+    assign(storageProblem_, std::move(message), &AppModel::storageProblemChanged);
+}
+
+// --- Reading and onboarding ---
+
+std::optional<SavedLocation> AppModel::selectedLocation() const {
+    if (!selectedLocationID_) {
+        return std::nullopt;
+    }
+    const auto found =
+        std::find_if(locations_.begin(), locations_.end(), [this](const SavedLocation& place) {
+            return place.id == *selectedLocationID_;
+        });
+    if (found == locations_.end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+void AppModel::completeOnboarding() {
+    updateSettings([](AppSettings& settings) { settings.hasCompletedOnboarding = true; });
+    setShowWelcome(false);
+}
+
+// --- Refresh scheduler ---
+
+void AppModel::start() {
+    if (scheduler_) {
+        scheduler_->cancel();
+    }
+    // The first pass waits until the GUI thread is free, and is called off like any later one.
+    auto firstPass = std::make_shared<PendingCall>();
+    scheduler_ = firstPass;
+    postToModel()([this, firstPass] {
+        if (!firstPass->isCancelled()) {
+            runLoopPass();
+        }
+    });
+}
+
+// Passes follow one another 30 s apart on the steady clock, counted from the end of a pass.
+void AppModel::runLoopPass() {
+    tick();
+    scheduler_ = queue_->postAfter(secondsBetweenPasses, [this, alive = alive_] {
+        if (*alive) {
+            runLoopPass();
+        }
+    });
+}
+
+// A stamp marks when a load started, not when it succeeded; an age of exactly the interval is
+// due, and a stamp in the future counts as fresh.
+bool AppModel::isDue(const std::string& key, Date now, double interval) const {
+    const auto stamp = lastRefresh_.find(key);
+    return stamp == lastRefresh_.end() || now - stamp->second >= interval;
+}
+
+void AppModel::tick() {
+    const Date now = clock_();
+    // A place's two stamps are always written together, so the alerts interval falls due first.
+    for (const SavedLocation& place : locations_) {
+        if (isDue(observationKey(place.id), now, refreshInterval(DataKind::observation)) ||
+            isDue(alertsKey(place.id), now, refreshInterval(DataKind::alerts))) {
+            refreshLocation(place);
+        }
+    }
+    const auto post = postToModel();
+    if (isDue(regionalAlertsKey, now, refreshInterval(DataKind::alerts))) {
+        lastRefresh_[regionalAlertsKey] = now;
+        post([this] { refreshRegionalAlerts(); });
+    }
+    if (isDue(stormReportsKey, now, refreshInterval(DataKind::stormReports))) {
+        lastRefresh_[stormReportsKey] = now;
+        post([this] { refreshStormReports(); });
+    }
+    if (settings_.showRadar && isDue(radarKey, now, refreshInterval(DataKind::radar))) {
+        lastRefresh_[radarKey] = now;
+        post([this] { radar_->refreshTimeline(); });
+    }
+    if (section_ == Section::lakeEffect &&
+        isDue(regionalKey, now, refreshInterval(DataKind::observation))) {
+        refreshRegional();
+    }
+}
+
+void AppModel::refreshNow() {
+    postToModel()([this] {
+        // Nothing cached until now counts as fresh; the copies stay for when a request fails.
+        client_->expireCachedResponses(clock_());
+        lastRefresh_.clear();
+        tick();
+    });
+}
+
+void AppModel::clearCachedWeather() {
+    BackgroundTask::start([cache = cache_, post = postToModel(), this](std::stop_token) {
+        cache->removeAll();
+        post([this] { refreshNow(); });
+    });
+}
+
+// --- Saved-place loading ---
+
+void AppModel::refreshLocation(const SavedLocation& place) {
+    if (locationTasks_.contains(place.id)) {
+        return;
+    }
+    const Date now = clock_();
+    lastRefresh_[observationKey(place.id)] = now;
+    lastRefresh_[alertsKey(place.id)] = now;
+    const unsigned long serial = ++nextLoadSerial_;
+    locationTasks_[place.id] = LocationTask{loadLocation(place, services_, serial), serial};
+}
+
+void AppModel::update(const Uuid& id, const std::function<void(LocationWeather&)>& change) {
+    const bool saved = std::any_of(locations_.begin(), locations_.end(),
+                                   [&id](const SavedLocation& place) { return place.id == id; });
+    if (!saved) {
+        return;
+    }
+    change(weather_[id]);
+    emit weatherChanged();
+}
+
+// The point comes first and alone: four of the other five requests need it. Without a point
+// only the alerts, which need just the coordinate, are asked for. Results reach the model only
+// while the sample mode is still the one of the load's services, so a load that a mode switch
+// cancelled never writes data of one mode into the other.
+std::shared_ptr<BackgroundTask> AppModel::loadLocation(const SavedLocation& place,
+                                                       const WeatherServices& services,
+                                                       unsigned long serial) {
+    return BackgroundTask::start([this, post = postInMode(services.isSample), place, services,
+                                  serial](std::stop_token stop) {
+        const Uuid id = place.id;
+        post([this, id] {
+            update(id, [](LocationWeather& weather) {
+                weather.point.isLoading = true;
+                weather.alerts.isLoading = true;
+            });
+        });
+        auto point =
+            requestOutcome([&] { return services.forecasts->pointInfo(place.coordinate, stop); });
+        if (const auto* fetched = std::get_if<Fetched<PointInfo>>(&point)) {
+            post([this, place, services, fetched = *fetched, stop, serial] {
+                applyPoint(place, services, fetched, stop, serial);
+            });
+            return;
+        }
+        post([this, id, point] { update(id, [&](LocationWeather& w) { apply(w.point, point); }); });
+        auto alerts =
+            requestOutcome([&] { return services.alerts->activeAlerts(place.coordinate, stop); });
+        post([this, id, alerts, serial] {
+            update(id, [&](LocationWeather& w) { apply(w.alerts, alerts); });
+            endLoad(id, serial);
+        });
+    });
+}
+
+// Results are applied in a fixed order, each as soon as those before it have been; a cancelled
+// request's result only turns its loading flag off.
+void AppModel::applyPoint(const SavedLocation& place, const WeatherServices& services,
+                          const Fetched<PointInfo>& point, std::stop_token stop,
+                          unsigned long serial) {
+    const Uuid id = place.id;
+    update(id, [&point](LocationWeather& weather) { weather.point.apply(point); });
+    if (stop.stop_requested()) {
+        endLoad(id, serial);
+        return;
+    }
+    update(id, [](LocationWeather& weather) {
+        weather.observation.isLoading = true;
+        weather.forecast.isLoading = true;
+        weather.hourly.isLoading = true;
+        weather.grid.isLoading = true;
+    });
+    std::thread([this, post = postInMode(services.isSample), place, services, point = point.value,
+                 stop, serial] {
+        const auto inParallel = [](auto request) {
+            return std::async(std::launch::async, [request] { return requestOutcome(request); });
+        };
+        auto alerts =
+            inParallel([&] { return services.alerts->activeAlerts(place.coordinate, stop); });
+        auto observation = inParallel(
+            [&] { return services.forecasts->latestObservation(point, place.coordinate, stop); });
+        auto grid = inParallel([&] { return services.forecasts->gridForecast(point, stop); });
+        auto forecast = inParallel([&] { return services.forecasts->forecast(point, stop); });
+        auto hourly = inParallel([&] { return services.forecasts->hourlyForecast(point, stop); });
+
+        const Uuid id = place.id;
+        const auto deliver = [&](auto result, auto member) {
+            post([this, id, result = std::move(result), member] {
+                update(id, [&](LocationWeather& weather) { apply(weather.*member, result); });
+            });
+        };
+        deliver(alerts.get(), &LocationWeather::alerts);
+        deliver(observation.get(), &LocationWeather::observation);
+        deliver(grid.get(), &LocationWeather::grid);
+        deliver(forecast.get(), &LocationWeather::forecast);
+        deliver(hourly.get(), &LocationWeather::hourly);
+        post([this, id, serial] { endLoad(id, serial); });
+    }).detach();
+}
+
+// After a mode switch a newer load of the same place may hold the entry; it stays.
+void AppModel::endLoad(const Uuid& id, unsigned long serial) {
+    const auto running = locationTasks_.find(id);
+    if (running != locationTasks_.end() && running->second.serial == serial) {
+        locationTasks_.erase(running);
+    }
+}
+
+// --- Sections ---
+
+std::string_view rawValue(AppModel::Section section) {
+    switch (section) {
+    case AppModel::Section::map:
+        return "map";
+    case AppModel::Section::lakeEffect:
+        return "lakeEffect";
+    case AppModel::Section::alerts:
+        return "alerts";
+    case AppModel::Section::journal:
+        return "journal";
+    }
+    return "map";
+}
+
+std::optional<AppModel::Section> sectionFromRaw(std::string_view text) {
+    for (const auto section : AppModel::allSections) {
+        if (rawValue(section) == text) {
+            return section;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view title(AppModel::Section section) {
+    switch (section) {
+    case AppModel::Section::map:
+        return "Map";
+    case AppModel::Section::lakeEffect:
+        return "Lake Effect";
+    case AppModel::Section::alerts:
+        return "Alerts";
+    case AppModel::Section::journal:
+        return "Storm Journal";
+    }
+    return "Map";
+}
+
+} // namespace velmora

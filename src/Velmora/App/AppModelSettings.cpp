@@ -1,0 +1,66 @@
+#include "Velmora/App/AppModel.h"
+#include "Velmora/App/BackgroundTask.h"
+#include "Velmora/App/SaveError.h"
+#include "Velmora/Map/RadarController.h"
+#include "ZodezudArir/Networking/HTTPClient.h"
+
+namespace velmora {
+
+// The record in memory keeps the new values whether or not the save succeeded; the next
+// successful save writes them.
+void AppModel::settingsDidChange(const AppSettings& from) {
+    try {
+        settingsStore_.save(settings_);
+    } catch (...) {
+        setStorageProblem("Couldn't save settings: " +
+                          saveErrorDescription(std::current_exception()));
+    }
+    const auto post = postToModel();
+    // Compared by contact, not by the User-Agent it gives.
+    if (from.nwsContact != settings_.nwsContact) {
+        post([client = client_, userAgent = settings_.userAgent(version())] {
+            client->setUserAgent(userAgent);
+        });
+    }
+    if (settings_.showRadar && !from.showRadar) {
+        post([this] { radar_->refreshTimeline(); });
+    }
+}
+
+void AppModel::setSampleMode(bool on) {
+    if (on == isSampleMode_) {
+        return;
+    }
+    setIsSampleMode(on);
+    for (const auto& [id, running] : locationTasks_) {
+        running.task->cancel();
+    }
+    locationTasks_.clear();
+    // The handle stays: the regional load clears it when it ends, and no new one starts before.
+    if (regionalTask_) {
+        regionalTask_->cancel();
+    }
+    // Live services on the one client keep its cache, User-Agent and freshness mark.
+    services_ = on ? sampleServices_(clock_()) : liveServices_(client_);
+    setWeather({});
+    setRegional({});
+    setRegionalAlerts({});
+    setStormReports({});
+    zoneShapes_.clear();
+    emit zoneShapesChanged();
+    lastRefresh_.clear();
+    radar_->replaceProvider(services_.radar);
+    start();
+}
+
+std::function<void(std::function<void()>)> AppModel::postInMode(bool isSample) const {
+    return [post = postToModel(), this, isSample](std::function<void()> work) {
+        post([this, isSample, work = std::move(work)] {
+            if (isSampleMode_ == isSample) {
+                work();
+            }
+        });
+    };
+}
+
+} // namespace velmora

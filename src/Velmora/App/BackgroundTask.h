@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stop_token>
+
+namespace velmora {
+
+// A unit of work on a thread of its own, cancelled through its stop token. The GUI thread never
+// joins or waits for it: cancelling only asks it to stop, and it ends by itself. The work must own
+// (by shared_ptr) everything it touches and reach the model only by posting to it.
+class BackgroundTask {
+public:
+    static std::shared_ptr<BackgroundTask> start(std::function<void(std::stop_token)> work);
+
+    void cancel() { stop_.request_stop(); }
+    bool isCancelled() const { return stop_.stop_requested(); }
+    std::stop_token token() const { return stop_.get_token(); }
+
+private:
+    std::stop_source stop_;
+};
+
+} // namespace velmora

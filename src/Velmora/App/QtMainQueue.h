@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Velmora/App/MainQueue.h"
+
+#include <QObject>
+
+namespace velmora {
+
+// Posts through the Qt event loop of the thread that owns `context` (the GUI thread). Calls posted
+// after `context` is gone are dropped.
+class QtMainQueue : public MainQueue {
+public:
+    explicit QtMainQueue(QObject* context) : context_(context) {}
+
+    void post(std::function<void()> work) override;
+    std::shared_ptr<PendingCall> postAfter(double seconds, std::function<void()> work) override;
+    double steadySeconds() const override;
+
+private:
+    QObject* context_;
+};
+
+} // namespace velmora

@@ -1,0 +1,90 @@
+#include "Velmora/Theme/Theme.h"
+
+#include <QPalette>
+#include <QWidget>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+QColor withOpacity(QColor color, double opacity) {
+    color.setAlphaF(opacity);
+    return color;
+}
+
+} // namespace
+
+const QColor& Theme::navy() {
+    static const QColor color = QColor::fromRgbF(0, 0.141, 0.298);
+    return color;
+}
+
+const QColor& Theme::lakeBlue() {
+    static const QColor color = QColor::fromRgbF(0.004, 0.337, 0.612);
+    return color;
+}
+
+const QColor& Theme::waveBlue() {
+    static const QColor color = QColor::fromRgbF(0.004, 0.455, 0.741);
+    return color;
+}
+
+const QColor& Theme::waveCyan() {
+    static const QColor color = QColor::fromRgbF(0.157, 0.722, 0.933);
+    return color;
+}
+
+const AdaptiveColor& Theme::accent() {
+    static const AdaptiveColor color =
+        adaptive("VMAccent", {0.004, 0.40, 0.68}, {0.36, 0.78, 0.96});
+    return color;
+}
+
+const AdaptiveColor& Theme::aging() {
+    static const AdaptiveColor color = adaptive("VMAging", {0.58, 0.36, 0.0}, {1.0, 0.76, 0.32});
+    return color;
+}
+
+const AdaptiveColor& Theme::stale() {
+    static const AdaptiveColor color = adaptive("VMStale", {0.72, 0.18, 0.06}, {1.0, 0.52, 0.40});
+    return color;
+}
+
+const AdaptiveColor& Theme::fresh() {
+    static const AdaptiveColor color = adaptive("VMFresh", {0.05, 0.45, 0.42}, {0.42, 0.86, 0.78});
+    return color;
+}
+
+const AdaptiveColor& Theme::personal() {
+    static const AdaptiveColor color =
+        adaptive("VMPersonal", {0.42, 0.22, 0.62}, {0.78, 0.66, 1.0});
+    return color;
+}
+
+const AdaptiveColor& Theme::card() {
+    static const AdaptiveColor color =
+        adaptive("VMCard", {0.965, 0.975, 0.988}, {0.075, 0.11, 0.165});
+    return color;
+}
+
+QColor Theme::hairline(const QPalette& palette) {
+    return withOpacity(palette.color(QPalette::WindowText), 0.08);
+}
+
+QColor Theme::secondaryLabel(const QPalette& palette) {
+    return withOpacity(palette.color(QPalette::WindowText), 0.5);
+}
+
+AdaptiveColor Theme::adaptive(QString name, RGBColor light, RGBColor dark) {
+    return AdaptiveColor(std::move(name), light, dark);
+}
+
+void Theme::setTextColor(QWidget& widget, const QColor& color) {
+    // A fresh palette sets only the text roles; every other role stays inherited.
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget.setPalette(palette);
+}
+
+} // namespace velmora

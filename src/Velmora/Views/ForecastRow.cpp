@@ -1,0 +1,147 @@
+#include "Velmora/Views/ForecastRow.h"
+
+#include "Velmora/Theme/TextStyle.h"
+#include "Velmora/Theme/Theme.h"
+#include "Velmora/Views/DisplayFont.h"
+#include "Velmora/Views/NumberText.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyleOption>
+#include <QStylePainter>
+#include <QVBoxLayout>
+#include <cmath>
+#include <cstdint>
+
+namespace velmora {
+namespace {
+
+constexpr int nameColumnWidth = 96;
+constexpr int temperatureColumnWidth = 36;
+constexpr int arrowWidth = 14;
+
+// The row's label: a checkable button without chrome that draws the disclosure triangle and
+// takes clicks on the whole label, the texts on it included.
+class DisclosureLabel : public QAbstractButton {
+public:
+    explicit DisclosureLabel(QWidget* parent) : QAbstractButton(parent) {
+        setObjectName(QStringLiteral("disclosure"));
+        setCheckable(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        const int side = QFontMetrics(font()).height() / 2 + 2;
+        option.rect = QRect(0, (QFontMetrics(font()).height() - side) / 2 + 2, side, side);
+        painter.drawPrimitive(isChecked() ? QStyle::PE_IndicatorArrowDown
+                                          : QStyle::PE_IndicatorArrowRight,
+                              option);
+    }
+};
+
+QLabel* textLabel(QWidget* parent, const char* name, const QFont& font) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+// The whole part of a chance above zero, then "%"; none otherwise.
+std::string chanceText(std::optional<double> chance) {
+    if (!chance || !(*chance > 0) || !std::isfinite(*chance)) {
+        return {};
+    }
+    return integerText(static_cast<std::int64_t>(std::trunc(*chance))) + "%";
+}
+
+} // namespace
+
+ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& formatter,
+                         QWidget* parent)
+    : QWidget(parent), disclosure_(new DisclosureLabel(this)),
+      name_(textLabel(disclosure_, "name", textFont(TextStyle::callout, QFont::DemiBold))),
+      shortForecast_(textLabel(disclosure_, "shortForecast", textFont(TextStyle::callout))),
+      chance_(textLabel(disclosure_, "chance", textFont(TextStyle::caption))),
+      temperature_(textLabel(disclosure_, "temperature", displayFont(15, QFont::DemiBold))),
+      details_(textLabel(this, "details", textFont(TextStyle::callout))) {
+    name_->setFixedWidth(nameColumnWidth);
+    shortForecast_->setWordWrap(true);
+    shortForecast_->setMaximumHeight(2 * QFontMetrics(shortForecast_->font()).lineSpacing());
+    temperature_->setFixedWidth(temperatureColumnWidth);
+    temperature_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    details_->setWordWrap(true);
+    details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    details_->setContentsMargins(0, 4, 0, 4);
+    details_->hide();
+    connect(disclosure_, &QAbstractButton::toggled, details_, &QWidget::setVisible);
+
+    // Qt lays out no text baselines; tops line up the same first lines of text.
+    auto* label = new QHBoxLayout(disclosure_);
+    label->setContentsMargins(arrowWidth, 0, 0, 0);
+    label->addWidget(name_, 0, Qt::AlignTop);
+    label->addWidget(shortForecast_, 1, Qt::AlignTop);
+    label->addSpacing(6);
+    label->addWidget(chance_, 0, Qt::AlignTop);
+    label->addWidget(temperature_, 0, Qt::AlignTop);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 5, 8, 5);
+    layout->setSpacing(0);
+    layout->addWidget(disclosure_);
+    layout->addWidget(details_);
+
+    setPeriod(period, formatter);
+}
+
+void ForecastRow::setPeriod(const ForecastPeriod& period, const WeatherFormatter& formatter) {
+    period_ = period;
+    name_->setText(QString::fromStdString(period.name));
+    shortForecast_->setText(QString::fromStdString(period.shortForecast));
+    const std::string chance = chanceText(period.precipitationChance);
+    chance_->setText(QString::fromStdString(chance));
+    chance_->setHidden(chance.empty());
+    const std::string temperature = formatter.temperature(period.temperatureC, false);
+    temperature_->setText(QString::fromStdString(temperature));
+    details_->setText(QString::fromStdString(period.detailedForecast));
+
+    std::string spoken = period.name + ", " + period.shortForecast;
+    if (!chance.empty()) {
+        spoken += ", " + chance;
+    }
+    disclosure_->setAccessibleName(QString::fromStdString(spoken + ", " + temperature));
+    applyColors();
+}
+
+bool ForecastRow::isExpanded() const {
+    return disclosure_->isChecked();
+}
+
+void ForecastRow::setExpanded(bool expanded) {
+    disclosure_->setChecked(expanded);
+}
+
+void ForecastRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void ForecastRow::applyColors() {
+    Theme::setTextColor(*chance_, Theme::accent().resolved(palette()));
+    Theme::setTextColor(*temperature_, period_.isDaytime ? palette().color(QPalette::WindowText)
+                                                         : Theme::secondaryLabel(palette()));
+}
+
+} // namespace velmora

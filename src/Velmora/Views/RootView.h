@@ -1,0 +1,82 @@
+#pragma once
+
+// Qt 6.4's moc cannot parse the C++20 <compare> header that the model brings in; it needs
+// none of its types.
+#ifndef Q_MOC_RUN
+#include "Velmora/App/AppModel.h"
+#endif
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QSplitter;
+class QToolBar;
+
+namespace velmora {
+
+class StatusStrip;
+
+// The main window's content and frame: the sidebar, the page of the current section with the
+// window-wide banners above it, and the inspector of the selected place, side by side; the
+// toolbar with the page's title, subtitle and the refresh and inspector buttons; and the four
+// sheets. It keeps no state: all it shows and presents follows the model.
+class RootView : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit RootView(AppModel& model, QWidget* parent = nullptr);
+    ~RootView() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* buildDetail();
+    void buildToolBar();
+
+    void applyColors();
+    void updateBanners();
+    void updatePage();
+    void updateTitles();
+    void updateInspector();
+
+    void updateSheets();
+    void updateAddLocationSheet();
+    void updateWelcomeSheet();
+    void updateRenameSheet();
+    void updateAlertSheet();
+    // Shows `sheet` window-modally and holds it in `slot`; `closed` runs when something other
+    // than the model ends it.
+    void present(QPointer<QDialog>& slot, QDialog* sheet, const char* name,
+                 std::function<void()> closed);
+    // Ends a sheet the model no longer asks for, without writing anything back.
+    static void withdraw(QPointer<QDialog>& slot);
+
+    AppModel& model_;
+    QSplitter* splitter_;
+    QWidget* sidebar_;
+    QWidget* inspector_;
+    StatusStrip* connectionStrip_;
+    StatusStrip* storageStrip_;
+    QWidget* pageArea_;
+    QWidget* page_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* pageTitle_ = nullptr;
+    QLabel* pageSubtitle_ = nullptr;
+    QAction* inspectorButton_ = nullptr;
+
+    QPointer<QDialog> addLocationSheet_;
+    QPointer<QDialog> welcomeSheet_;
+    QPointer<QDialog> renameSheet_;
+    std::optional<Uuid> renameSheetPlace_;
+    QPointer<QDialog> alertSheet_;
+    std::optional<std::string> alertSheetAlert_;
+};
+
+} // namespace velmora

@@ -1,0 +1,277 @@
+#include "ZodezudArir/Networking/HTTPClient.h"
+
+#include "ZodezudArir/Models/CancellationError.h"
+#include "ZodezudArir/Models/DecimalText.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <future>
+#include <string_view>
+
+namespace velmora {
+
+namespace {
+
+constexpr double requestTimeoutInterval = 60;
+constexpr double longestRequestedDelay = 10;
+constexpr double firstRetryDelay = 1.5;
+constexpr double laterRetryDelay = 4;
+
+std::string_view trimmingSpaces(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The server's requested delay in seconds when "Retry-After" holds a number. Other forms
+// (such as an HTTP date) and numbers that are not finite count as absent.
+std::optional<double> requestedDelay(const HTTPResponse& response) {
+    const auto header = response.value("Retry-After");
+    if (!header) {
+        return std::nullopt;
+    }
+    std::string_view text = trimmingSpaces(*header);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') {
+        text.remove_prefix(1);
+    }
+    const auto seconds = DecimalText::number(text);
+    if (!seconds || !std::isfinite(*seconds)) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+bool isRetried(const WeatherError& error) {
+    switch (error.kind()) {
+    case WeatherError::Kind::timedOut:
+    case WeatherError::Kind::rateLimited:
+        return true;
+    case WeatherError::Kind::http:
+        return error.statusCode() == 429 || error.statusCode() >= 500;
+    default:
+        return false;
+    }
+}
+
+double retryDelay(std::optional<double> requested, int attempt) {
+    if (requested) {
+        return std::clamp(*requested, 0.0, longestRequestedDelay);
+    }
+    return attempt == 0 ? firstRetryDelay : laterRetryDelay;
+}
+
+} // namespace
+
+// One running request for a URL: its starter fulfils the promise; every caller waits on a
+// copy of the shared result. Stopping `stop` cancels the request for all of them.
+struct HTTPClient::SharedFetch {
+    std::promise<Response> promise;
+    std::shared_future<Response> result = promise.get_future().share();
+    std::stop_source stop;
+    std::atomic<std::size_t> callers = 1;
+};
+
+HTTPClient::HTTPClient(std::shared_ptr<HTTPTransport> transport,
+                       std::shared_ptr<ResponseCache> cache, std::string userAgent, int maxRetries,
+                       Sleep sleep, Clock clock)
+    : transport_(std::move(transport)), cache_(std::move(cache)), maxRetries_(maxRetries),
+      sleep_(std::move(sleep)), clock_(std::move(clock)), userAgent_(std::move(userAgent)) {}
+
+std::string HTTPClient::userAgent() const {
+    std::lock_guard lock(mutex_);
+    return userAgent_;
+}
+
+Date HTTPClient::freshAfter() const {
+    std::lock_guard lock(mutex_);
+    return freshAfter_;
+}
+
+std::size_t HTTPClient::inFlightCallers(const std::string& url) const {
+    std::lock_guard lock(mutex_);
+    const auto found = inFlight_.find(url);
+    return found == inFlight_.end() ? 0 : found->second->callers.load();
+}
+
+void HTTPClient::setUserAgent(std::string userAgent) {
+    std::lock_guard lock(mutex_);
+    userAgent_ = std::move(userAgent);
+}
+
+void HTTPClient::expireCachedResponses(Date before) {
+    std::lock_guard lock(mutex_);
+    freshAfter_ = before;
+}
+
+HTTPClient::Response HTTPClient::get(const std::string& url, const std::string& accept,
+                                     double maxAge, bool allowStaleFallback, bool useCache,
+                                     std::stop_token stop) {
+    std::optional<ResponseCache::Entry> cached;
+    Date now;
+    if (useCache) {
+        cached = cache_->entry(url);
+        now = clock_();
+    }
+    std::shared_ptr<SharedFetch> shared;
+    bool joined = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (cached && isFresh(*cached, now, maxAge)) {
+            return Response{std::move(cached->data), cached->storedAt, std::nullopt};
+        }
+        if (const auto running = inFlight_.find(url); running != inFlight_.end()) {
+            shared = running->second;
+            ++shared->callers;
+            joined = true;
+        } else {
+            shared = std::make_shared<SharedFetch>();
+            inFlight_.emplace(url, shared);
+        }
+    }
+    if (joined) {
+        return joinSharedFetch(*shared);
+    }
+    return startSharedFetch(url, accept, allowStaleFallback, useCache, stop, *shared);
+}
+
+HTTPClient::Response HTTPClient::startSharedFetch(const std::string& url, const std::string& accept,
+                                                  bool allowStaleFallback, bool useCache,
+                                                  std::stop_token stop, SharedFetch& shared) {
+    {
+        // Only the starter's cancellation reaches the shared request.
+        std::stop_callback forwardCancel(stop, [&shared] { shared.stop.request_stop(); });
+        try {
+            shared.promise.set_value(fetch(url, accept, allowStaleFallback && useCache, useCache,
+                                           shared.stop.get_token()));
+        } catch (...) {
+            shared.promise.set_exception(std::current_exception());
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        inFlight_.erase(url);
+    }
+    return joinSharedFetch(shared);
+}
+
+HTTPClient::Response HTTPClient::joinSharedFetch(SharedFetch& shared) {
+    struct Leave {
+        SharedFetch& shared;
+        ~Leave() { --shared.callers; }
+    } leave{shared};
+    const std::shared_future<Response> result = shared.result;
+    return result.get();
+}
+
+HTTPClient::Response HTTPClient::fetch(const std::string& url, const std::string& accept,
+                                       bool allowStaleFallback, bool store, std::stop_token stop) {
+    const HTTPRequest request = makeRequest(url, accept);
+    CancellationError::throwIfRequested(stop);
+    for (int attempt = 0;; ++attempt) {
+        auto outcome = sendOnce(request, store, stop);
+        if (auto* response = std::get_if<Response>(&outcome)) {
+            return std::move(*response);
+        }
+        const auto& failure = std::get<Failure>(outcome);
+        if (attempt >= maxRetries_ || !isRetried(failure.error)) {
+            return savedCopyOrThrow(url, failure.error, allowStaleFallback);
+        }
+        sleep_(retryDelay(failure.requestedDelay, attempt), stop);
+        CancellationError::throwIfRequested(stop);
+    }
+}
+
+std::variant<HTTPClient::Response, HTTPClient::Failure>
+HTTPClient::sendOnce(const HTTPRequest& request, bool store, std::stop_token stop) {
+    HTTPTransport::Reply reply;
+    try {
+        reply = transport_->send(request, stop);
+    } catch (const WeatherError& error) {
+        if (error == WeatherError::http(404)) {
+            throw;
+        }
+        return Failure{error, std::nullopt};
+    } catch (const CancellationError&) {
+        throw;
+    } catch (const URLError& error) {
+        if (error.code() == URLError::cancelled) {
+            throw CancellationError();
+        }
+        return Failure{map(error), std::nullopt};
+    } catch (const std::exception& error) {
+        return Failure{WeatherError::decoding(error.what()), std::nullopt};
+    }
+    const int status = reply.response.statusCode;
+    if (status >= 200 && status <= 299) {
+        return succeeded(std::move(reply.data), request.url, store);
+    }
+    if (status == 404) {
+        throw WeatherError::http(404);
+    }
+    return Failure{status == 429 ? WeatherError::rateLimited() : WeatherError::http(status),
+                   requestedDelay(reply.response)};
+}
+
+HTTPClient::Response HTTPClient::succeeded(std::vector<std::uint8_t> data, const std::string& url,
+                                           bool store) {
+    if (store) {
+        cache_->store(data, url, clock_());
+    }
+    return Response{std::move(data), clock_(), std::nullopt};
+}
+
+HTTPClient::Response HTTPClient::savedCopyOrThrow(const std::string& url,
+                                                  const WeatherError& failure,
+                                                  bool allowStaleFallback) {
+    if (allowStaleFallback) {
+        if (auto saved = cache_->entry(url)) {
+            return Response{std::move(saved->data), saved->storedAt, failure};
+        }
+    }
+    throw failure;
+}
+
+HTTPRequest HTTPClient::makeRequest(const std::string& url, const std::string& accept) const {
+    std::lock_guard lock(mutex_);
+    return HTTPRequest{
+        url, {{"User-Agent", userAgent_}, {"Accept", accept}}, requestTimeoutInterval};
+}
+
+bool HTTPClient::isFresh(const ResponseCache::Entry& entry, Date now, double maxAge) const {
+    return entry.storedAt > freshAfter_ && now - entry.storedAt < maxAge;
+}
+
+WeatherError HTTPClient::map(const URLError& error) {
+    switch (error.code()) {
+    case URLError::notConnectedToInternet:
+    case URLError::networkConnectionLost:
+    case URLError::dataNotAllowed:
+    case URLError::cannotFindHost:
+    case URLError::cannotConnectToHost:
+    case URLError::dnsLookupFailed:
+    case URLError::internationalRoamingOff:
+        return WeatherError::offline();
+    case URLError::timedOut:
+        return WeatherError::timedOut();
+    default:
+        return WeatherError::http(-error.code());
+    }
+}
+
+void HTTPClient::defaultSleep(double seconds, std::stop_token stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait_for(lock, stop, std::chrono::duration<double>(seconds), [] { return false; });
+    CancellationError::throwIfRequested(stop);
+}
+
+} // namespace velmora

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ZodezudArir/Models/Date.h"
+#include "ZodezudArir/Models/WeatherError.h"
+#include "ZodezudArir/Networking/HTTPTransport.h"
+#include "ZodezudArir/Networking/ResponseCache.h"
+#include "ZodezudArir/Networking/URLError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace velmora {
+
+// The one way into the network. A GET is answered from the response cache while the copy is
+// fresh; otherwise one request per URL is shared by all its callers, failures that pass by
+// themselves are retried, and after a final failure the last saved copy comes back with that
+// failure attached.
+class HTTPClient {
+public:
+    struct Response {
+        std::vector<std::uint8_t> data;
+        // When the bytes were received; for a cached or saved copy, when it was stored.
+        Date fetchedAt;
+        // Present only on a saved copy returned after a failure: that failure.
+        std::optional<WeatherError> fallbackReason;
+    };
+
+    // Waits the given seconds; throws CancellationError when the stop token is triggered.
+    using Sleep = std::function<void(double seconds, std::stop_token stop)>;
+    using Clock = std::function<Date()>;
+
+    HTTPClient(std::shared_ptr<HTTPTransport> transport, std::shared_ptr<ResponseCache> cache,
+               std::string userAgent, int maxRetries, Sleep sleep = defaultSleep,
+               Clock clock = Date::now);
+
+    std::string userAgent() const;
+    Date freshAfter() const;
+    // How many callers wait for the running request of this URL (its starter included).
+    std::size_t inFlightCallers(const std::string& url) const;
+
+    // Requests already built, retries of a running request included, keep the old text.
+    void setUserAgent(std::string userAgent);
+    // Copies stored at or before `before` stop counting as fresh; they stay usable as saved
+    // copies after a failure.
+    void expireCachedResponses(Date before);
+
+    // Throws WeatherError, or CancellationError when the caller that started the shared request
+    // was cancelled (a cancelled joiner keeps waiting for the shared result).
+    Response get(const std::string& url, const std::string& accept, double maxAge,
+                 bool allowStaleFallback, bool useCache, std::stop_token stop);
+
+    static WeatherError map(const URLError& error);
+    // Waits on the steady clock; a cancel wakes it at once.
+    static void defaultSleep(double seconds, std::stop_token stop);
+
+private:
+    struct SharedFetch;
+    struct Failure {
+        WeatherError error;
+        std::optional<double> requestedDelay;
+    };
+
+    Response startSharedFetch(const std::string& url, const std::string& accept,
+                              bool allowStaleFallback, bool useCache, std::stop_token stop,
+                              SharedFetch& shared);
+    static Response joinSharedFetch(SharedFetch& shared);
+
+    Response fetch(const std::string& url, const std::string& accept, bool allowStaleFallback,
+                   bool store, std::stop_token stop);
+    std::variant<Response, Failure> sendOnce(const HTTPRequest& request, bool store,
+                                             std::stop_token stop);
+    Response succeeded(std::vector<std::uint8_t> data, const std::string& url, bool store);
+    Response savedCopyOrThrow(const std::string& url, const WeatherError& failure,
+                              bool allowStaleFallback);
+    HTTPRequest makeRequest(const std::string& url, const std::string& accept) const;
+    bool isFresh(const ResponseCache::Entry& entry, Date now, double maxAge) const;
+
+    const std::shared_ptr<HTTPTransport> transport_;
+    const std::shared_ptr<ResponseCache> cache_;
+    const int maxRetries_;
+    const Sleep sleep_;
+    const Clock clock_;
+
+    // Guards the three fields below; never held across a send, a sleep or a cache call.
+    mutable std::mutex mutex_;
+    std::string userAgent_;
+    std::map<std::string, std::shared_ptr<SharedFetch>> inFlight_;
+    Date freshAfter_ = Date::distantPast();
+};
+
+} // namespace velmora

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ZodezudArir/Models/Date.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace velmora {
+
+// Raw bodies of successful responses keyed by the URL's exact text, in memory (first in,
+// first out) and as one file per URL whose modification time is the stored time. It never
+// judges age when reading, and file-system failures never reach the caller.
+class ResponseCache {
+public:
+    struct Entry {
+        std::vector<std::uint8_t> data;
+        Date storedAt;
+    };
+
+    // Without a directory the cache lives in memory only. A negative limit keeps nothing
+    // in memory.
+    ResponseCache(std::optional<std::filesystem::path> directory, int memoryLimit,
+                  double maxDiskAge);
+
+    std::optional<Entry> entry(const std::string& url);
+    void store(std::vector<std::uint8_t> data, const std::string& url, Date storedAt);
+    // Empties memory and deletes the directory with everything in it.
+    void removeAll();
+    // Deletes every item of the directory last modified more than `maxDiskAge` before `now`.
+    void prune(Date now);
+
+private:
+    void remember(Entry entry, const std::string& url);
+    std::optional<std::filesystem::path> file(const std::string& url) const;
+
+    const std::optional<std::filesystem::path> directory_;
+    const std::size_t memoryLimit_;
+    const double maxDiskAge_;
+
+    // Also serialises the file work, so no two file operations of the cache overlap.
+    std::mutex mutex_;
+    std::unordered_map<std::string, Entry> memory_;
+    std::deque<std::string> order_;
+};
+
+} // namespace velmora

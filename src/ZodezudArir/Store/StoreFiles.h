@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::StoreFiles {
+
+// Creates `folder` with every missing parent, each new folder with mode 0700; folders that exist
+// already keep their mode. Throws std::filesystem::filesystem_error.
+void createFolders(const std::filesystem::path& folder);
+
+// Replaces `file` in one step with a complete file holding `bytes`, mode 0600: a reader (or a
+// crash) sees either the old contents or the new ones, never a part. Throws
+// std::filesystem::filesystem_error; on failure the old file is unchanged.
+void writeAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// Moves an unreadable data file beside itself as "<name>.unreadable-<UTC time>.json", the time in
+// whole seconds with "-" for ":" (settings.unreadable-2026-12-17T18-05-23Z.json), never over an
+// existing item. Returns the new location, or none when the file stayed where it was.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
+
+// The whole contents of a file. Throws std::filesystem::filesystem_error (also for a folder).
+std::string readWholeFile(const std::filesystem::path& file);
+
+// Writes every byte to `fd`, retrying short writes. Returns false and leaves errno on failure.
+bool writeAll(int fd, std::string_view bytes);
+
+// Reads `fd` to its end and hands each piece read (up to 64 KiB) to `take`, retrying interrupted
+// reads. Returns false when a read fails (errno left as it set it) or `take` returns false.
+bool readPieces(int fd, const std::function<bool(std::string_view piece)>& take);
+
+} // namespace velmora::StoreFiles

@@ -1,0 +1,336 @@
+#include "Velmora/App/AppModel.h"
+#include "Velmora/App/NetworkMonitor.h"
+#include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/QtTestApplication.h"
+#include "ZodezudArir/Networking/HTTPClient.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Coordinate buffalo{42.8864, -78.8784};
+const Coordinate rochester{43.1566, -77.6088};
+
+// The one file in `folder` whose name starts with `prefix`; empty when there is not exactly one.
+fs::path onlyFileStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (const auto& item : fs::directory_iterator(folder)) {
+        if (item.path().filename().string().starts_with(prefix)) {
+            found.push_back(item.path());
+        }
+    }
+    return found.size() == 1 ? found.front() : fs::path();
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) {
+        files.push_back(item.path());
+    }
+    return files;
+}
+
+TEST(AppModelStartup, FirstLaunchWithoutFilesUsesDefaultsAndWritesNothing) {
+    test::AppModelHarness harness;
+    auto& model = harness.startModel();
+    harness.settle();
+
+    EXPECT_EQ(model.section(), AppModel::Section::map);
+    EXPECT_EQ(model.settings(), AppSettings());
+    EXPECT_TRUE(model.locations().empty());
+    EXPECT_TRUE(model.journal().empty());
+    EXPECT_FALSE(model.selectedLocationID().has_value());
+    EXPECT_FALSE(model.storageProblem().has_value());
+    EXPECT_TRUE(model.showWelcome());
+    EXPECT_TRUE(model.showInspector());
+    EXPECT_FALSE(model.isSampleMode());
+    EXPECT_TRUE(model.network()->isOnline());
+    EXPECT_TRUE(filesIn(harness.dataFolder()).empty());
+}
+
+TEST(AppModelStartup, WelcomeSheetOnlyWithoutPlacesAndBeforeOnboarding) {
+    struct Case {
+        const char* name;
+        bool hasPlaces;
+        bool onboarded;
+        bool showWelcome;
+    };
+    const Case cases[] = {
+        {"no places, not onboarded", false, false, true},
+        {"places, not onboarded", true, false, false},
+        {"no places, onboarded", false, true, false},
+        {"places, onboarded", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::AppModelHarness harness;
+        const auto first = test::savedPlace("Buffalo", buffalo);
+        if (c.hasPlaces) {
+            harness.saveLocations({first, test::savedPlace("Rochester", rochester)});
+        }
+        AppSettings settings;
+        settings.hasCompletedOnboarding = c.onboarded;
+        harness.saveSettings(settings);
+
+        auto& model = harness.startModel();
+        EXPECT_EQ(model.showWelcome(), c.showWelcome);
+        EXPECT_EQ(model.selectedLocationID(), c.hasPlaces ? std::optional(first.id) : std::nullopt);
+        EXPECT_EQ(model.locations().size(), c.hasPlaces ? 2u : 0u);
+    }
+}
+
+TEST(AppModelStartup, UnreadableFilesAreSetAsideAndTheLastOneIsReported) {
+    struct Case {
+        const char* name;
+        std::set<std::string> unreadable;
+        // Of the reported file: its folder below the data folder and the start of its name.
+        std::string folder;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"settings", {"settings.json"}, "", "settings.unreadable-"},
+        {"locations", {"locations.json"}, "", "locations.unreadable-"},
+        {"journal", {"Journal/journal.json"}, "Journal", "journal.unreadable-"},
+        {"settings and journal",
+         {"settings.json", "Journal/journal.json"},
+         "Journal",
+         "journal.unreadable-"},
+        {"settings and locations",
+         {"settings.json", "locations.json"},
+         "",
+         "locations.unreadable-"},
+        {"all three",
+         {"settings.json", "locations.json", "Journal/journal.json"},
+         "Journal",
+         "journal.unreadable-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::AppModelHarness harness;
+        for (const auto& file : c.unreadable) {
+            harness.writeDataFile(file, "{ this is not JSON");
+        }
+        auto& model = harness.startModel();
+
+        const fs::path folder =
+            c.folder.empty() ? harness.dataFolder() : harness.dataFolder() / c.folder;
+        const fs::path setAside = onlyFileStartingWith(folder, c.prefix);
+        ASSERT_FALSE(setAside.empty());
+        EXPECT_EQ(model.storageProblem(), "A data file couldn't be read and was set aside as " +
+                                              setAside.filename().string() + " in " +
+                                              folder.string() + ". Defaults are in use.");
+        EXPECT_EQ(model.settings(), AppSettings());
+        EXPECT_TRUE(model.locations().empty());
+        EXPECT_TRUE(model.journal().empty());
+        for (const auto& file : c.unreadable) {
+            EXPECT_FALSE(fs::exists(harness.dataFolder() / file)) << file;
+        }
+    }
+}
+
+TEST(AppModelStartup, FirstRequestsComeFromTheFirstPassOnceStartUpHasReturned) {
+    test::AppModelHarness harness;
+    harness.saveLocations({test::savedPlace("Buffalo", buffalo)});
+    harness.startModel();
+
+    const auto& live = harness.live;
+    EXPECT_EQ(live.forecasts->points.callCount(), 0u);
+    EXPECT_EQ(live.alerts->areaAlerts.callCount(), 0u);
+    EXPECT_EQ(live.stormReports->reports.callCount(), 0u);
+    EXPECT_EQ(live.radar->timelines.callCount(), 0u);
+
+    harness.queue->drain();
+    EXPECT_TRUE(live.forecasts->points.waitForCalls(1));
+    EXPECT_TRUE(live.alerts->areaAlerts.waitForCalls(1));
+    EXPECT_TRUE(live.stormReports->reports.waitForCalls(1));
+    EXPECT_TRUE(live.radar->timelines.waitForCalls(1));
+}
+
+void setModified(const fs::path& file, Date date) {
+    const std::chrono::sys_seconds time{
+        std::chrono::seconds(static_cast<long long>(date.unixSeconds()))};
+    fs::last_write_time(file, std::chrono::file_clock::from_sys(time));
+}
+
+// Polls for a worker's effect for up to a few seconds.
+bool eventually(const std::function<bool()>& condition) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+TEST(AppModelStartup, PrunesCachedResponsesOlderThanSevenDays) {
+    test::AppModelHarness harness;
+    harness.writeDataFile("Cache/old", "{}");
+    harness.writeDataFile("Cache/young", "{}");
+    const fs::path old = harness.cacheFolder() / "old";
+    const fs::path young = harness.cacheFolder() / "young";
+    setModified(old, harness.clock.now() - 604801);
+    setModified(young, harness.clock.now() - 604799);
+
+    harness.startModel();
+    EXPECT_TRUE(eventually([&] { return !fs::exists(old); }));
+    EXPECT_TRUE(fs::exists(young));
+}
+
+TEST(AppModelStartup, ClientCarriesTheUserAgentOfTheLoadedSettings) {
+    test::AppModelHarness harness;
+    AppSettings settings;
+    settings.nwsContact = "spotter@example.com";
+    harness.saveSettings(settings);
+    harness.startModel();
+
+    ASSERT_NE(harness.client, nullptr);
+    EXPECT_EQ(harness.client->userAgent(),
+              "Velmora/" + AppModel::version() + " (spotter@example.com)");
+    EXPECT_EQ(AppModel::version(), "1.0.0");
+}
+
+TEST(AppModelStartup, WeatherOfAPlaceWithoutEntryIsEmptyAndCreatesNone) {
+    test::AppModelHarness harness;
+    auto& model = harness.startModel();
+
+    const auto weather = model.weather(Uuid::random());
+    EXPECT_FALSE(weather.point.fetched || weather.point.isLoading || weather.point.error);
+    EXPECT_FALSE(weather.alerts.fetched || weather.alerts.isLoading || weather.alerts.error);
+    EXPECT_TRUE(model.weather().empty());
+}
+
+TEST(AppModelStartup, SelectedLocationIsNoneWhenTheIdNamesNoSavedPlace) {
+    test::AppModelHarness harness;
+    const auto place = test::savedPlace("Buffalo", buffalo);
+    harness.saveLocations({place});
+    auto& model = harness.startModel();
+    EXPECT_EQ(model.selectedLocation(), place);
+
+    model.setSelectedLocationID(Uuid::random());
+    EXPECT_FALSE(model.selectedLocation().has_value());
+    model.setSelectedLocationID(std::nullopt);
+    EXPECT_FALSE(model.selectedLocation().has_value());
+}
+
+TEST(AppModelStartup, AssigningAnEqualValueNotifiesNobody) {
+    struct Case {
+        const char* name;
+        void (AppModel::*changed)();
+        std::function<void(AppModel&)> assignCurrent;
+        std::function<void(AppModel&)> assignOther;
+        int notifications = 1;
+    };
+    const auto focus = AppModel::MapFocus{buffalo, 0.9, Uuid::random()};
+    const Case cases[] = {
+        {"section", &AppModel::sectionChanged,
+         [](AppModel& m) { m.setSection(AppModel::Section::map); },
+         [](AppModel& m) { m.setSection(AppModel::Section::alerts); }},
+        {"showInspector", &AppModel::showInspectorChanged,
+         [](AppModel& m) { m.setShowInspector(true); },
+         [](AppModel& m) { m.setShowInspector(false); }},
+        {"storageProblem", &AppModel::storageProblemChanged,
+         [](AppModel& m) { m.setStorageProblem(std::nullopt); },
+         [](AppModel& m) { m.setStorageProblem("Couldn't save your locations: Disk full."); }},
+        {"mapFocus with a new token", &AppModel::mapFocusChanged,
+         [](AppModel& m) { m.setMapFocus(std::nullopt); },
+         [focus](AppModel& m) {
+             m.setMapFocus(focus);
+             m.setMapFocus(focus);
+             m.setMapFocus(AppModel::MapFocus{focus.center, focus.spanDegrees, Uuid::random()});
+         },
+         2},
+        {"selectedEntryID", &AppModel::selectedEntryIDChanged,
+         [](AppModel& m) { m.setSelectedEntryID(std::nullopt); },
+         [](AppModel& m) { m.setSelectedEntryID(Uuid::random()); }},
+    };
+    test::AppModelHarness harness;
+    auto& model = harness.startModel();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int notified = 0;
+        const auto connection = QObject::connect(&model, c.changed, [&notified] { ++notified; });
+        c.assignCurrent(model);
+        EXPECT_EQ(notified, 0);
+        c.assignOther(model);
+        EXPECT_EQ(notified, c.notifications);
+        QObject::disconnect(connection);
+    }
+}
+
+TEST(AppModelStartup, CompletingOnboardingAgainStillSavesAndHidesTheWelcomeSheet) {
+    test::AppModelHarness harness;
+    auto& model = harness.startModel();
+    int notified = 0;
+    QObject::connect(&model, &AppModel::settingsChanged, [&notified] { ++notified; });
+    const auto file = harness.dataFolder() / "settings.json";
+
+    model.completeOnboarding();
+    EXPECT_TRUE(model.settings().hasCompletedOnboarding);
+    EXPECT_FALSE(model.showWelcome());
+    EXPECT_TRUE(fs::exists(file));
+
+    fs::remove(file);
+    model.completeOnboarding();
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(notified, 2);
+}
+
+TEST(AppModelStartup, ReturnOfTheNetworkRefreshesEverythingNow) {
+    test::AppModelHarness harness;
+    harness.live.answerEverything();
+    harness.saveLocations({test::savedPlace("Buffalo", buffalo)});
+    auto& model = harness.startModel();
+    harness.settle();
+    const auto& points = harness.live.forecasts->points;
+    ASSERT_EQ(points.callCount(), 1u);
+
+    emit harness.reachability->pathChanged(false);
+    test::drainEvents();
+    EXPECT_FALSE(model.network()->isOnline());
+    harness.settle();
+    EXPECT_EQ(points.callCount(), 1u);
+
+    harness.clock.advance(5);
+    emit harness.reachability->pathChanged(true);
+    test::drainEvents();
+    harness.settle();
+    EXPECT_EQ(points.callCount(), 2u);
+    EXPECT_EQ(harness.client->freshAfter(), harness.clock.now());
+}
+
+TEST(AppModelSection, RawValuesAndTitles) {
+    struct Case {
+        AppModel::Section section;
+        const char* raw;
+        const char* title;
+    };
+    const Case cases[] = {
+        {AppModel::Section::map, "map", "Map"},
+        {AppModel::Section::lakeEffect, "lakeEffect", "Lake Effect"},
+        {AppModel::Section::alerts, "alerts", "Alerts"},
+        {AppModel::Section::journal, "journal", "Storm Journal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(rawValue(c.section), c.raw);
+        EXPECT_EQ(title(c.section), c.title);
+        EXPECT_EQ(sectionFromRaw(c.raw), c.section);
+    }
+    for (const char* text : {"", "Map", "lake-effect", "journal "}) {
+        EXPECT_FALSE(sectionFromRaw(text).has_value()) << text;
+    }
+}
+
+} // namespace
+} // namespace velmora

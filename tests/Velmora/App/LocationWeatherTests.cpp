@@ -1,0 +1,60 @@
+#include "Velmora/App/LocationWeather.h"
+#include "Velmora/Support/FakeProviders.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+namespace velmora {
+namespace {
+
+// Makes the device's zone a known one that is neither the point's nor "America/New_York", so a
+// fall-back to it shows.
+class LocationWeatherTimeZone : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_.reset(icu::TimeZone::createDefault());
+        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Asia/Tokyo"));
+    }
+    void TearDown() override { icu::TimeZone::setDefault(*saved_); }
+
+    static Loadable<PointInfo> loadedPoint(const std::string& zone) {
+        auto point = test::pointOf("BUF");
+        point.timeZoneIdentifier = zone;
+        Loadable<PointInfo> loadable;
+        loadable.apply(test::fetched(point));
+        return loadable;
+    }
+
+private:
+    std::unique_ptr<icu::TimeZone> saved_;
+};
+
+TEST_F(LocationWeatherTimeZone, FollowsTheLoadedPointSavedCopiesIncluded) {
+    LocationWeather weather;
+    weather.point = loadedPoint("America/Chicago");
+    EXPECT_EQ(weather.timeZone(), "America/Chicago");
+
+    auto savedCopy = test::fetched(test::pointOf("BUF"));
+    savedCopy.value.timeZoneIdentifier = "America/Denver";
+    savedCopy.fallbackReason = WeatherError::offline();
+    weather.point.apply(savedCopy);
+    EXPECT_EQ(weather.timeZone(), "America/Denver");
+}
+
+TEST_F(LocationWeatherTimeZone, PointZoneTheSystemDoesNotKnowGivesTheDevicesZone) {
+    LocationWeather weather;
+    weather.point = loadedPoint("Mars/Olympus_Mons");
+    EXPECT_EQ(weather.timeZone(), "Asia/Tokyo");
+}
+
+TEST_F(LocationWeatherTimeZone, WithoutAPointIsNewYorkEvenAfterAFailedRequest) {
+    LocationWeather weather;
+    EXPECT_EQ(weather.timeZone(), "America/New_York");
+    weather.point.apply(WeatherError::outsideCoverage());
+    EXPECT_EQ(weather.timeZone(), "America/New_York");
+}
+
+} // namespace
+} // namespace velmora

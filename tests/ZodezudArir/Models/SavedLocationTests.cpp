@@ -1,0 +1,76 @@
+#include "ZodezudArir/Models/SavedLocation.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+namespace velmora {
+namespace {
+
+const Uuid firstId = *Uuid::fromString("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+const Uuid secondId = *Uuid::fromString("0F8FAD5B-D9CB-469F-A165-70867728950E");
+
+SavedLocation home(Uuid id = firstId) {
+    return SavedLocation(id, "Home", {42.8864, -78.8784}, Date(758578020.5));
+}
+
+TEST(SavedLocationTests, withoutSubtitleTheMemberIsLeftOut) {
+    const nlohmann::json json = home();
+    EXPECT_EQ(json, nlohmann::json::parse(R"({
+        "id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+        "name": "Home",
+        "coordinate": {"latitude": 42.8864, "longitude": -78.8784},
+        "addedAt": 758578020.5})"));
+    EXPECT_EQ(json.get<SavedLocation>(), home());
+}
+
+TEST(SavedLocationTests, subtitleRoundTripsAndNullReadsAsAbsent) {
+    auto withSubtitle = home();
+    withSubtitle.subtitle = "Erie County, NY";
+    const nlohmann::json json = withSubtitle;
+    EXPECT_EQ(json["subtitle"], "Erie County, NY");
+    EXPECT_EQ(json.get<SavedLocation>(), withSubtitle);
+
+    auto withNull = json;
+    withNull["subtitle"] = nullptr;
+    EXPECT_EQ(withNull.get<SavedLocation>().subtitle, std::nullopt);
+}
+
+TEST(SavedLocationTests, sameNameAndPlaceWithDifferentIdsDiffer) {
+    EXPECT_NE(home(firstId), home(secondId));
+    const std::unordered_set<SavedLocation> set = {home(firstId), home(secondId), home(firstId)};
+    EXPECT_EQ(set.size(), 2u);
+}
+
+TEST(SavedLocationTests, malformedElementsFail) {
+    const nlohmann::json valid = home();
+    const auto without = [&](const char* key) {
+        auto json = valid;
+        json.erase(key);
+        return json;
+    };
+    const auto with = [&](const char* key, nlohmann::json value) {
+        auto json = valid;
+        json[key] = std::move(value);
+        return json;
+    };
+    for (const auto& json : {
+             without("id"),
+             without("name"),
+             without("coordinate"),
+             without("addedAt"),
+             with("id", "E621E1F8-C36C-495A-93FC"),
+             with("id", 1),
+             with("name", nullptr),
+             with("coordinate", nlohmann::json::parse(R"({"latitude":"42","longitude":-78})")),
+             with("addedAt", "758578020"),
+             with("addedAt", true),
+             with("subtitle", 3),
+         }) {
+        SCOPED_TRACE(json.dump());
+        EXPECT_THROW(json.get<SavedLocation>(), nlohmann::json::exception);
+    }
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,531 @@
+#include "ZodezudArir/Models/CancellationError.h"
+#include "ZodezudArir/Networking/HTTPClient.h"
+#include "ZodezudArir/Support/FakeClock.h"
+#include "ZodezudArir/Support/FakeSleep.h"
+#include "ZodezudArir/Support/FakeTransport.h"
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string url = "https://api.weather.gov/points/42.8864,-78.8784";
+const std::string otherURL = "https://api.weather.gov/points/40.7128,-74.0060";
+const std::string geoJSON = "application/geo+json";
+constexpr double maxAge = 600;
+
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+std::string text(const std::vector<std::uint8_t>& data) {
+    return {data.begin(), data.end()};
+}
+
+// A client over a fake transport, clock and sleep, with a memory-only cache.
+struct Harness {
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+    std::shared_ptr<ResponseCache> cache =
+        std::make_shared<ResponseCache>(std::nullopt, 400, 604800);
+    FakeClock clock;
+    FakeSleep sleep;
+    HTTPClient client{transport,        cache,           "Velmora/1.0 (test@example.com)", 2,
+                      sleep.function(), clock.function()};
+
+    HTTPClient::Response get(bool allowStaleFallback = true, bool useCache = true,
+                             std::stop_token stop = {}, const std::string& accept = geoJSON) {
+        return client.get(url, accept, maxAge, allowStaleFallback, useCache, stop);
+    }
+    std::future<HTTPClient::Response>
+    getLater(std::stop_token stop = {}, const std::string& accept = geoJSON, bool useCache = true) {
+        return std::async(std::launch::async, [this, stop, accept, useCache] {
+            return get(true, useCache, stop, accept);
+        });
+    }
+    // A copy stored long ago: older than the maximum age and than the freshness mark.
+    Date storeOldCopy() {
+        const Date storedAt = clock.now() - 86400;
+        cache->store(bytes("saved"), url, storedAt);
+        client.expireCachedResponses(clock.now() - 3600);
+        return storedAt;
+    }
+};
+
+std::optional<WeatherError> weatherErrorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const WeatherError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+bool eventually(const std::function<bool()>& condition) {
+    for (int i = 0; i < 10000; ++i) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
+TEST(HTTPClientTests, FreshnessBoundaries) {
+    struct Case {
+        const char* name;
+        double storedAgo;                    // seconds before now
+        std::optional<double> freshAfterAgo; // seconds before now
+        bool fresh;
+    };
+    const Case cases[] = {
+        {"younger than the maximum age", maxAge - 0.001, std::nullopt, true},
+        {"exactly the maximum age old", maxAge, std::nullopt, false},
+        {"stored exactly at the freshness mark", 10, 10, false},
+        {"stored 1 ms after the freshness mark", 9.999, 10, true},
+        {"stored in the future", -3600, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        const Date storedAt = h.clock.now() - c.storedAgo;
+        h.cache->store(bytes("saved"), url, storedAt);
+        if (c.freshAfterAgo) {
+            h.client.expireCachedResponses(h.clock.now() - *c.freshAfterAgo);
+        }
+        h.transport->answer(url, FakeTransport::ok("network"));
+
+        const auto response = h.get();
+
+        EXPECT_FALSE(response.fallbackReason);
+        if (c.fresh) {
+            EXPECT_EQ(text(response.data), "saved");
+            EXPECT_EQ(response.fetchedAt, storedAt);
+            EXPECT_EQ(h.transport->sendCount(), 0u);
+        } else {
+            EXPECT_EQ(text(response.data), "network");
+            EXPECT_EQ(response.fetchedAt, h.clock.now());
+            EXPECT_EQ(h.transport->sendCount(), 1u);
+        }
+    }
+}
+
+TEST(HTTPClientTests, SendsIdentificationAndStoresEverySuccess) {
+    struct Case {
+        int status;
+        const char* body;
+    };
+    for (const Case c : {Case{200, "{\"a\":1}"}, Case{204, ""}, Case{299, "x"}}) {
+        SCOPED_TRACE(c.status);
+        Harness h;
+        auto answer = FakeTransport::ok(c.body);
+        answer.statusCode = c.status;
+        h.transport->answer(url, answer);
+
+        const auto response = h.get();
+
+        EXPECT_EQ(text(response.data), c.body);
+        EXPECT_EQ(response.fetchedAt, h.clock.now());
+        const auto stored = h.cache->entry(url);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(text(stored->data), c.body);
+        EXPECT_EQ(stored->storedAt, h.clock.now());
+        const auto requests = h.transport->requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].url, url);
+        EXPECT_EQ(requests[0].timeoutInterval, 60);
+        const std::vector<std::pair<std::string, std::string>> headers = {
+            {"User-Agent", "Velmora/1.0 (test@example.com)"}, {"Accept", geoJSON}};
+        EXPECT_EQ(requests[0].headerFields, headers);
+    }
+}
+
+TEST(HTTPClientTests, WithoutTheCacheNothingIsReadWrittenOrFallenBackTo) {
+    Harness h;
+    const Date storedAt = h.clock.now() - 1;
+    h.cache->store(bytes("saved"), url, storedAt);
+    h.transport->answer(url, FakeTransport::ok("network"));
+
+    EXPECT_EQ(text(h.get(true, false).data), "network");
+    const auto stored = h.cache->entry(url);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(text(stored->data), "saved");
+    EXPECT_EQ(stored->storedAt, storedAt);
+
+    h.transport->answer(url, FakeTransport::status(503));
+    EXPECT_EQ(weatherErrorOf([&] { h.get(true, false); }), WeatherError::http(503));
+    EXPECT_EQ(h.transport->sendCount(), 4u);
+}
+
+TEST(HTTPClientTests, ExpiringMakesEveryCopyStaleButKeepsItAsSavedCopy) {
+    Harness h;
+    const Date storedAt = h.clock.now() - 5;
+    h.cache->store(bytes("saved"), url, storedAt);
+    h.transport->answer(url,
+                        FakeTransport::failure(URLError(URLError::notConnectedToInternet, "")));
+
+    h.client.expireCachedResponses(h.clock.now());
+    EXPECT_EQ(h.client.freshAfter(), h.clock.now());
+    const auto response = h.get();
+
+    EXPECT_EQ(h.transport->sendCount(), 1u);
+    EXPECT_EQ(text(response.data), "saved");
+    EXPECT_EQ(response.fetchedAt, storedAt);
+    EXPECT_EQ(response.fallbackReason, WeatherError::offline());
+
+    // An earlier mark moves it back: the copy is fresh again.
+    h.client.expireCachedResponses(Date::distantPast());
+    EXPECT_FALSE(h.get().fallbackReason);
+    EXPECT_EQ(h.transport->sendCount(), 1u);
+}
+
+TEST(HTTPClientTests, RetryDelays) {
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    const auto busy = [](Headers headers) { return FakeTransport::status(503, headers); };
+    const auto date = "Wed, 21 Oct 2015 07:28:00 GMT";
+    struct Case {
+        const char* name;
+        std::vector<FakeTransport::Answer> failures;
+        std::vector<double> delays;
+    };
+    const Case cases[] = {
+        {"Retry-After above 10 s", {busy({{"Retry-After", "120"}})}, {10}},
+        {"Retry-After of half a second", {busy({{"Retry-After", "0.5"}})}, {0.5}},
+        {"Retry-After with surrounding spaces", {busy({{"Retry-After", " 2 "}})}, {2}},
+        {"header name in lower case", {busy({{"retry-after", "3"}})}, {3}},
+        {"negative Retry-After", {busy({{"Retry-After", "-3"}})}, {0}},
+        {"Retry-After as an HTTP date",
+         {busy({{"Retry-After", date}}), busy({{"Retry-After", date}})},
+         {1.5, 4}},
+        {"Retry-After not finite",
+         {busy({{"Retry-After", "inf"}}), busy({{"Retry-After", "nan"}})},
+         {1.5, 4}},
+        {"rate limited", {FakeTransport::status(429)}, {1.5}},
+        {"time-out of the URL loading",
+         {FakeTransport::failure(URLError(URLError::timedOut, ""))},
+         {1.5}},
+        {"other URL-loading failure",
+         {FakeTransport::failure(URLError(URLError::secureConnectionFailed, ""))},
+         {1.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        for (const auto& failure : c.failures) {
+            h.transport->answer(url, failure);
+        }
+        h.transport->answer(url, FakeTransport::ok("network"));
+
+        EXPECT_EQ(text(h.get().data), "network");
+        EXPECT_EQ(h.sleep.delays(), c.delays);
+        EXPECT_EQ(h.transport->sendCount(), c.delays.size() + 1);
+    }
+}
+
+TEST(HTTPClientTests, FinalFailuresFallBackToASavedCopyOfAnyAge) {
+    struct Case {
+        const char* name;
+        FakeTransport::Answer answer; // repeated on every send
+        std::size_t sends;
+        std::vector<double> delays;
+        WeatherError failure;
+    };
+    const Case cases[] = {
+        {"server error every time",
+         FakeTransport::status(503),
+         3,
+         {1.5, 4},
+         WeatherError::http(503)},
+        {"rate limited every time",
+         FakeTransport::status(429),
+         3,
+         {1.5, 4},
+         WeatherError::rateLimited()},
+        {"client error", FakeTransport::status(400), 1, {}, WeatherError::http(400)},
+        {"no network",
+         FakeTransport::failure(URLError(URLError::notConnectedToInternet, "")),
+         1,
+         {},
+         WeatherError::offline()},
+        {"time-outs",
+         FakeTransport::failure(URLError(URLError::timedOut, "")),
+         3,
+         {1.5, 4},
+         WeatherError::timedOut()},
+        {"bad server response",
+         FakeTransport::failure(URLError(URLError::badServerResponse, "")),
+         3,
+         {1.5, 4},
+         WeatherError::http(1011)},
+        {"a response that is not HTTP",
+         FakeTransport::failure(WeatherError::decoding("a non-HTTP response")),
+         1,
+         {},
+         WeatherError::decoding("a non-HTTP response")},
+        {"another weather error of the transport",
+         FakeTransport::failure(WeatherError::offline()),
+         1,
+         {},
+         WeatherError::offline()},
+        {"any other failure of the transport",
+         FakeTransport::failure(std::runtime_error("socket exploded")),
+         1,
+         {},
+         WeatherError::decoding("socket exploded")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Harness h;
+            h.transport->answer(url, c.answer);
+            const Date storedAt = h.storeOldCopy();
+
+            const auto response = h.get();
+
+            EXPECT_EQ(text(response.data), "saved");
+            EXPECT_EQ(response.fetchedAt, storedAt);
+            EXPECT_EQ(response.fallbackReason, c.failure);
+            EXPECT_EQ(h.transport->sendCount(), c.sends);
+            EXPECT_EQ(h.sleep.delays(), c.delays);
+        }
+        for (const bool withSavedCopy : {false, true}) {
+            SCOPED_TRACE(withSavedCopy ? "fallback not allowed" : "no saved copy");
+            Harness h;
+            h.transport->answer(url, c.answer);
+            if (withSavedCopy) {
+                h.storeOldCopy();
+            }
+            EXPECT_EQ(weatherErrorOf([&] { h.get(!withSavedCopy); }), c.failure);
+        }
+    }
+}
+
+TEST(HTTPClientTests, NotFoundAndCancellationNeverReturnASavedCopy) {
+    struct Case {
+        const char* name;
+        std::vector<FakeTransport::Answer> answers;
+        std::size_t sends;
+        bool cancellation; // else http(404)
+    };
+    const Case cases[] = {
+        {"status 404", {FakeTransport::status(404)}, 1, false},
+        {"404 after an earlier 503",
+         {FakeTransport::status(503), FakeTransport::status(404)},
+         2,
+         false},
+        {"transport fails with http(404)",
+         {FakeTransport::failure(WeatherError::http(404))},
+         1,
+         false},
+        {"cancelled URL load",
+         {FakeTransport::failure(URLError(URLError::cancelled, ""))},
+         1,
+         true},
+        {"cancellation of the send", {FakeTransport::failure(CancellationError())}, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        for (const auto& answer : c.answers) {
+            h.transport->answer(url, answer);
+        }
+        h.storeOldCopy();
+
+        if (c.cancellation) {
+            EXPECT_THROW(h.get(), CancellationError);
+        } else {
+            EXPECT_EQ(weatherErrorOf([&] { h.get(); }), WeatherError::http(404));
+        }
+        EXPECT_EQ(h.transport->sendCount(), c.sends);
+    }
+}
+
+TEST(HTTPClientTests, CancelDuringTheWaitEndsWithoutASavedCopy) {
+    Harness h;
+    h.transport->answer(url, FakeTransport::status(503));
+    h.storeOldCopy();
+    h.sleep.hold();
+    std::stop_source caller;
+
+    auto result = h.getLater(caller.get_token());
+    ASSERT_TRUE(h.sleep.waitForSleeps(1));
+    caller.request_stop();
+
+    EXPECT_THROW(result.get(), CancellationError);
+    EXPECT_EQ(h.transport->sendCount(), 1u);
+}
+
+TEST(HTTPClientTests, AlreadyCancelledCallerStillGetsAFreshCopyButSendsNothing) {
+    Harness h;
+    std::stop_source caller;
+    caller.request_stop();
+    h.transport->answer(url, FakeTransport::ok("network"));
+
+    EXPECT_THROW(h.get(true, true, caller.get_token()), CancellationError);
+    EXPECT_EQ(h.transport->sendCount(), 0u);
+    EXPECT_EQ(h.client.inFlightCallers(url), 0u);
+
+    h.cache->store(bytes("saved"), url, h.clock.now());
+    EXPECT_EQ(text(h.get(true, true, caller.get_token()).data), "saved");
+}
+
+TEST(HTTPClientTests, MapOfURLLoadingErrors) {
+    const std::pair<int, WeatherError> cases[] = {
+        {URLError::notConnectedToInternet, WeatherError::offline()},
+        {URLError::networkConnectionLost, WeatherError::offline()},
+        {URLError::dataNotAllowed, WeatherError::offline()},
+        {URLError::cannotFindHost, WeatherError::offline()},
+        {URLError::cannotConnectToHost, WeatherError::offline()},
+        {URLError::dnsLookupFailed, WeatherError::offline()},
+        {URLError::internationalRoamingOff, WeatherError::offline()},
+        {URLError::timedOut, WeatherError::timedOut()},
+        {URLError::secureConnectionFailed, WeatherError::http(1200)},
+        {URLError::unsupportedURL, WeatherError::http(1002)},
+        {URLError::unknown, WeatherError::http(1)},
+    };
+    for (const auto& [code, expected] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(HTTPClient::map(URLError(code, "")), expected);
+    }
+}
+
+TEST(HTTPClientTests, DefaultSleepWaitsAndWakesAtOnceOnCancel) {
+    auto started = std::chrono::steady_clock::now();
+    HTTPClient::defaultSleep(0.05, {});
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);
+
+    std::stop_source stop;
+    started = std::chrono::steady_clock::now();
+    std::jthread canceller([&] {
+        std::this_thread::sleep_for(50ms);
+        stop.request_stop();
+    });
+    EXPECT_THROW(HTTPClient::defaultSleep(30, stop.get_token()), CancellationError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+}
+
+TEST(HTTPClientConcurrencyTests, JoinersShareTheFirstCallersRequest) {
+    struct Case {
+        const char* name;
+        std::string accept;
+        bool useCache;
+    };
+    const Case joiners[] = {
+        {"another Accept text", "application/ld+json", true},
+        {"without the cache", geoJSON, false},
+    };
+    for (const auto& joiner : joiners) {
+        SCOPED_TRACE(joiner.name);
+        Harness h;
+        h.transport->answer(url, FakeTransport::ok("network"));
+        h.transport->hold(url);
+
+        auto first = h.getLater();
+        ASSERT_TRUE(h.transport->waitForSends(1));
+        auto second = h.getLater({}, joiner.accept, joiner.useCache);
+        ASSERT_TRUE(eventually([&] { return h.client.inFlightCallers(url) == 2; }));
+        h.transport->release(url);
+
+        EXPECT_EQ(text(first.get().data), "network");
+        EXPECT_EQ(text(second.get().data), "network");
+        const auto requests = h.transport->requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].headerFields.back().second, geoJSON);
+        EXPECT_EQ(h.client.inFlightCallers(url), 0u);
+    }
+}
+
+TEST(HTTPClientConcurrencyTests, CancellingTheStarterFailsEveryJoiner) {
+    Harness h;
+    h.storeOldCopy();
+    h.transport->hold(url);
+    std::stop_source starter;
+    std::stop_source joiner;
+
+    auto first = h.getLater(starter.get_token());
+    ASSERT_TRUE(h.transport->waitForSends(1));
+    auto second = h.getLater();
+    auto third = h.getLater(joiner.get_token());
+    ASSERT_TRUE(eventually([&] { return h.client.inFlightCallers(url) == 3; }));
+    starter.request_stop();
+
+    EXPECT_THROW(first.get(), CancellationError);
+    EXPECT_THROW(second.get(), CancellationError);
+    EXPECT_THROW(third.get(), CancellationError);
+    EXPECT_EQ(h.transport->sendCount(), 1u);
+
+    // The next miss starts a request of its own.
+    h.transport->release(url);
+    h.transport->answer(url, FakeTransport::ok("network"));
+    EXPECT_EQ(text(h.get().data), "network");
+    EXPECT_EQ(h.transport->sendCount(), 2u);
+}
+
+TEST(HTTPClientConcurrencyTests, CancellingAJoinerChangesNothing) {
+    Harness h;
+    h.transport->answer(url, FakeTransport::ok("network"));
+    h.transport->hold(url);
+    std::stop_source joiner;
+    std::stop_source lateJoiner;
+    lateJoiner.request_stop();
+
+    auto first = h.getLater();
+    ASSERT_TRUE(h.transport->waitForSends(1));
+    auto second = h.getLater(joiner.get_token());
+    auto third = h.getLater(lateJoiner.get_token());
+    ASSERT_TRUE(eventually([&] { return h.client.inFlightCallers(url) == 3; }));
+    joiner.request_stop();
+    EXPECT_EQ(second.wait_for(50ms), std::future_status::timeout);
+    h.transport->release(url);
+
+    EXPECT_EQ(text(first.get().data), "network");
+    EXPECT_EQ(text(second.get().data), "network");
+    EXPECT_EQ(text(third.get().data), "network");
+    EXPECT_EQ(h.transport->sendCount(), 1u);
+}
+
+TEST(HTTPClientConcurrencyTests, OtherCallsProceedWhileARequestIsOnTheNetwork) {
+    Harness h;
+    h.transport->answer(url, FakeTransport::ok("network"));
+    h.transport->answer(otherURL, FakeTransport::ok("other"));
+    h.transport->hold(url);
+
+    auto held = h.getLater();
+    ASSERT_TRUE(h.transport->waitForSends(1));
+    h.client.setUserAgent("Velmora/1.1");
+    h.client.expireCachedResponses(h.clock.now());
+    EXPECT_EQ(text(h.client.get(otherURL, geoJSON, maxAge, true, true, {}).data), "other");
+    h.transport->release(url);
+
+    EXPECT_EQ(text(held.get().data), "network");
+}
+
+TEST(HTTPClientConcurrencyTests, RetriesKeepTheUserAgentTheyWereBuiltWith) {
+    Harness h;
+    h.transport->answer(url, FakeTransport::status(503));
+    h.transport->answer(url, FakeTransport::ok("network"));
+    h.sleep.hold();
+
+    auto result = h.getLater({}, geoJSON, false);
+    ASSERT_TRUE(h.sleep.waitForSleeps(1));
+    h.client.setUserAgent("Velmora/1.1");
+    h.sleep.release();
+    EXPECT_EQ(text(result.get().data), "network");
+    h.get(true, false);
+
+    const auto requests = h.transport->requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].headerFields.front().second, "Velmora/1.0 (test@example.com)");
+    EXPECT_EQ(requests[1].headerFields.front().second, "Velmora/1.0 (test@example.com)");
+    EXPECT_EQ(requests[2].headerFields.front().second, "Velmora/1.1");
+    EXPECT_EQ(h.client.userAgent(), "Velmora/1.1");
+}
+
+} // namespace
+} // namespace velmora

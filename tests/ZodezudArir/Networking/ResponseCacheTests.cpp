@@ -1,0 +1,239 @@
+#include "ZodezudArir/Networking/ResponseCache.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double week = 604800;
+const std::string a = "https://api.weather.gov/a";
+const std::string b = "https://api.weather.gov/b";
+const std::string c = "https://api.weather.gov/c";
+const std::string d = "https://api.weather.gov/d";
+
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+std::string text(const std::vector<std::uint8_t>& data) {
+    return {data.begin(), data.end()};
+}
+
+// Dates of whole seconds only.
+void setModificationDate(const fs::path& path, Date date) {
+    const timespec time{static_cast<time_t>(date.unixSeconds()), 0};
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+void writeFile(const fs::path& path, std::string_view content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class ResponseCacheTests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ResponseCacheTests.XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        directory = root / "http";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::vector<fs::path> files() const {
+        std::vector<fs::path> names;
+        for (const auto& item : fs::directory_iterator(directory)) {
+            names.push_back(item.path().filename());
+        }
+        return names;
+    }
+
+    fs::path root;
+    fs::path directory;
+    const Date now = Date(760000000.123456);
+};
+
+TEST_F(ResponseCacheTests, StoredEntryComesBackFromMemoryAndAfterARestartFromItsFile) {
+    ResponseCache cache(directory, 400, week);
+    cache.store(bytes("body"), a, now);
+
+    auto fromMemory = cache.entry(a);
+    ASSERT_TRUE(fromMemory);
+    EXPECT_EQ(text(fromMemory->data), "body");
+    EXPECT_EQ(fromMemory->storedAt, now);
+
+    ResponseCache restarted(directory, 400, week);
+    auto fromDisk = restarted.entry(a);
+    ASSERT_TRUE(fromDisk);
+    EXPECT_EQ(text(fromDisk->data), "body");
+    EXPECT_EQ(fromDisk->storedAt, now);
+    EXPECT_FALSE(restarted.entry(b));
+}
+
+TEST_F(ResponseCacheTests, FileIsNamedByTheSHA256OfTheURLTextAndHoldsOnlyTheBody) {
+    ResponseCache cache(directory, 400, week);
+    cache.store(bytes("body"), "abc", now);
+    cache.store(bytes("other"), "abc ", now);
+
+    const fs::path file =
+        directory / "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad.cache";
+    std::ifstream in(file, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, "body");
+    EXPECT_EQ(files().size(), 2u);
+}
+
+TEST_F(ResponseCacheTests, StoringAgainReplacesTheFileWithoutLeavingOthers) {
+    ResponseCache cache(directory, 0, week);
+    cache.store(bytes("old body"), a, now - 60);
+    cache.store(bytes("new"), a, now);
+
+    const auto entry = cache.entry(a);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(text(entry->data), "new");
+    EXPECT_EQ(entry->storedAt, now);
+    EXPECT_EQ(files().size(), 1u);
+}
+
+TEST_F(ResponseCacheTests, MemoryEvictsByFirstInsertion) {
+    ResponseCache cache(std::nullopt, 3, week);
+    for (const auto& url : {a, b, c, a, d}) {
+        cache.store(bytes(url), url, now);
+    }
+    EXPECT_FALSE(cache.entry(a));
+    for (const auto& url : {b, c, d}) {
+        SCOPED_TRACE(url);
+        const auto entry = cache.entry(url);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(text(entry->data), url);
+    }
+}
+
+TEST_F(ResponseCacheTests, ReadingDoesNotMoveAnEntryBack) {
+    ResponseCache cache(std::nullopt, 2, week);
+    cache.store(bytes("a"), a, now);
+    cache.store(bytes("b"), b, now);
+    ASSERT_TRUE(cache.entry(a));
+    cache.store(bytes("c"), c, now);
+
+    EXPECT_FALSE(cache.entry(a));
+    EXPECT_TRUE(cache.entry(b));
+}
+
+TEST_F(ResponseCacheTests, WithoutMemoryEveryReadGoesToTheFile) {
+    ResponseCache cache(directory, 0, week);
+    cache.store(bytes("first"), a, now);
+    const fs::path file = directory / files().front();
+
+    writeFile(file, "changed on disk");
+    setModificationDate(file, Date(759999970));
+    const auto entry = cache.entry(a);
+
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(text(entry->data), "changed on disk");
+    EXPECT_EQ(entry->storedAt, Date(759999970));
+}
+
+TEST_F(ResponseCacheTests, WithoutADirectoryOnlyMemoryIsUsed) {
+    ResponseCache cache(std::nullopt, 400, week);
+    cache.store(bytes("body"), a, now);
+    cache.prune(now + 10 * week);
+
+    EXPECT_TRUE(cache.entry(a));
+    EXPECT_FALSE(fs::exists(directory));
+    cache.removeAll();
+    EXPECT_FALSE(cache.entry(a));
+}
+
+TEST_F(ResponseCacheTests, EmptyBodyIsAnEntry) {
+    ResponseCache cache(directory, 0, week);
+    cache.store({}, a, now);
+
+    const auto entry = cache.entry(a);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->data.empty());
+}
+
+TEST_F(ResponseCacheTests, PruneDeletesItemsOlderThanTheDiskAge) {
+    ResponseCache cache(directory, 400, week);
+    cache.store(bytes("kept"), a, now - week);
+    cache.store(bytes("pruned"), b, now - week - 1);
+    cache.store(bytes("recent"), c, now);
+    writeFile(directory / "stray.txt", "not a cache file");
+    setModificationDate(directory / "stray.txt", now - 2 * week);
+    fs::create_directory(directory / "folder");
+    writeFile(directory / "folder" / "inner", "x");
+    setModificationDate(directory / "folder", now - 2 * week);
+
+    cache.prune(now);
+
+    ResponseCache restarted(directory, 400, week);
+    EXPECT_TRUE(restarted.entry(a));
+    EXPECT_FALSE(restarted.entry(b));
+    EXPECT_TRUE(restarted.entry(c));
+    EXPECT_EQ(files().size(), 2u);
+    // Memory is not touched by a prune.
+    EXPECT_TRUE(cache.entry(b));
+}
+
+TEST_F(ResponseCacheTests, RemoveAllEmptiesBothLevelsAndTheNextStoreRecreatesTheFolder) {
+    ResponseCache cache(directory, 400, week);
+    cache.store(bytes("body"), a, now);
+
+    cache.removeAll();
+    EXPECT_FALSE(cache.entry(a));
+    EXPECT_FALSE(fs::exists(directory));
+
+    cache.store(bytes("again"), a, now);
+    ResponseCache restarted(directory, 400, week);
+    const auto entry = restarted.entry(a);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(text(entry->data), "again");
+}
+
+TEST_F(ResponseCacheTests, UnreadableFilesLookMissingAndFailedWritesKeepTheMemoryCopy) {
+    fs::create_directories(directory);
+    ResponseCache cache(directory, 0, week);
+    cache.store(bytes("body"), a, now);
+    const fs::path file = directory / files().front();
+    fs::remove(file);
+    fs::create_directory(file); // a folder where the file should be
+
+    EXPECT_FALSE(cache.entry(a));
+
+    ResponseCache blocked(root / "file-not-folder" / "http", 400, week);
+    writeFile(root / "file-not-folder", "");
+    blocked.store(bytes("memory only"), a, now);
+    const auto entry = blocked.entry(a);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(text(entry->data), "memory only");
+}
+
+TEST_F(ResponseCacheTests, ConcurrentStoresAndReadsKeepEveryEntryWhole) {
+    ResponseCache cache(directory, 2, week);
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&cache, t, this] {
+            const std::string url = "https://api.weather.gov/" + std::to_string(t);
+            for (int i = 0; i < 50; ++i) {
+                cache.store(bytes(url), url, now + i);
+                const auto entry = cache.entry(url);
+                ASSERT_TRUE(entry);
+                EXPECT_EQ(text(entry->data), url);
+            }
+        });
+    }
+    threads.clear();
+    EXPECT_EQ(files().size(), 4u);
+}
+
+} // namespace
+} // namespace velmora
