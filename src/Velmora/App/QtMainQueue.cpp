@@ -8,6 +8,9 @@
 namespace velmora {
 
 void QtMainQueue::post(std::function<void()> work) {
+    if (context_.isNull()) {
+        return;
+    }
     QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
 }
 

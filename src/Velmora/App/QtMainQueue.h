@@ -3,6 +3,7 @@
 #include "Velmora/App/MainQueue.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace velmora {
 
@@ -17,7 +18,7 @@ public:
     double steadySeconds() const override;
 
 private:
-    QObject* context_;
+    QPointer<QObject> context_;
 };
 
 } // namespace velmora

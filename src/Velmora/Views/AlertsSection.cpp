@@ -116,9 +116,8 @@ void AlertsSection::setInputs(const DetailInputs& inputs) {
     for (QWidget* row : rows_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         delete row;
     }
-    for (QWidget* part : {static_cast<QWidget*>(header_), rows_,
-                          static_cast<QWidget*>(sourceLine_), static_cast<QWidget*>(state_),
-                          noAlerts_}) {
+    for (QWidget* part : {static_cast<QWidget*>(header_), rows_, static_cast<QWidget*>(sourceLine_),
+                          static_cast<QWidget*>(state_), noAlerts_}) {
         part->hide();
     }
 
@@ -133,9 +132,9 @@ void AlertsSection::setInputs(const DetailInputs& inputs) {
                             .retry = [this] { retry_(); }});
         state_->show();
     } else if (alerts.fetched) {
-        noAlertsText_->setText(QString::fromStdString(
-            "No active alerts \u00B7 checked " +
-            WeatherTime::age(alerts.fetched->fetchedAt, inputs.now)));
+        noAlertsText_->setText(
+            QString::fromStdString("No active alerts \u00B7 checked " +
+                                   WeatherTime::age(alerts.fetched->fetchedAt, inputs.now)));
         noAlerts_->show();
     }
     setHidden(header_->isHidden() && state_->isHidden() && noAlerts_->isHidden());

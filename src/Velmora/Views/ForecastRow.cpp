@@ -43,9 +43,8 @@ protected:
         option.initFrom(this);
         const int side = QFontMetrics(font()).height() / 2 + 2;
         option.rect = QRect(0, (QFontMetrics(font()).height() - side) / 2 + 2, side, side);
-        painter.drawPrimitive(isChecked() ? QStyle::PE_IndicatorArrowDown
-                                          : QStyle::PE_IndicatorArrowRight,
-                              option);
+        painter.drawPrimitive(
+            isChecked() ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, option);
     }
 };
 

@@ -21,8 +21,8 @@ namespace {
 
 constexpr double accentFromChance = 50;
 
-QLabel* centredLabel(QWidget* parent, const char* name, const std::string& text,
-                     const QFont& font, const QColor& color) {
+QLabel* centredLabel(QWidget* parent, const char* name, const std::string& text, const QFont& font,
+                     const QColor& color) {
     auto* label = new QLabel(QString::fromStdString(text), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
@@ -52,7 +52,8 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 6, 0, 6);
         layout->setSpacing(4);
-        layout->addWidget(centredLabel(this, "hour", hour, textFont(TextStyle::caption), secondary));
+        layout->addWidget(
+            centredLabel(this, "hour", hour, textFont(TextStyle::caption), secondary));
         layout->addWidget(centredLabel(this, "temperature", temperature,
                                        displayFont(15, QFont::DemiBold),
                                        palette().color(QPalette::WindowText)));
@@ -83,7 +84,8 @@ protected:
 
 HourlySection::HourlySection(SourceLine::Clock clock, QWidget* parent)
     : QWidget(parent), strip_(new QScrollArea(this)), cells_(new QWidget),
-      cellLayout_(new QHBoxLayout(cells_)), sourceLine_(new SourceLine({}, this, std::move(clock))) {
+      cellLayout_(new QHBoxLayout(cells_)),
+      sourceLine_(new SourceLine({}, this, std::move(clock))) {
     cellLayout_->setContentsMargins(0, 0, 0, 0);
     cellLayout_->setSpacing(6);
     cellLayout_->setSizeConstraint(QLayout::SetFixedSize);

@@ -80,7 +80,8 @@ void InspectorView::rebuild() {
                          model_.refreshLocation(*shown);
                      }
                  },
-             .presentAlert = [this](const WeatherAlert& alert) { model_.setPresentedAlert(alert); }},
+             .presentAlert =
+                 [this](const WeatherAlert& alert) { model_.setPresentedAlert(alert); }},
             clock_, this);
         detail_->setObjectName(QStringLiteral("locationDetail"));
         stack_->addWidget(detail_);

@@ -20,14 +20,15 @@ LocationMenu::LocationMenu(AppModel& model, SavedLocation location, QWidget* par
     addItem("rename", tr("Rename\u2026"), [&model, place] { model.setRenamingLocation(place); });
     addItem("refresh", tr("Refresh"), [&model, place] { model.refreshLocation(place); });
     addSeparator();
-    addItem("moveUp", tr("Move Up"), [&model, id = place.id] { model.move(id, -1); })
-        ->setEnabled(model.canMove(place.id, -1));
-    addItem("moveDown", tr("Move Down"), [&model, id = place.id] { model.move(id, 1); })
-        ->setEnabled(model.canMove(place.id, 1));
+    addItem("moveUp", tr("Move Up"), [&model, id = place.id] {
+        model.move(id, -1);
+    })->setEnabled(model.canMove(place.id, -1));
+    addItem("moveDown", tr("Move Down"), [&model, id = place.id] {
+        model.move(id, 1);
+    })->setEnabled(model.canMove(place.id, 1));
     addSeparator();
     // Removed at once, without asking.
-    addItem("remove",
-            tr("Remove \u201C%1\u201D").arg(QString::fromStdString(place.name)),
+    addItem("remove", tr("Remove \u201C%1\u201D").arg(QString::fromStdString(place.name)),
             [&model, id = place.id] { model.remove(id); });
 }
 

@@ -27,7 +27,8 @@ LocationRow LocationRow::make(const SavedLocation& location, const LocationWeath
     } else if (observation != nullptr && observation->textDescription) {
         row.status = Status::conditions;
         row.statusText = *observation->textDescription;
-    } else if (const auto& error = weather.point.error ? weather.point.error : weather.observation.error) {
+    } else if (const auto& error =
+                   weather.point.error ? weather.point.error : weather.observation.error) {
         row.status = Status::failure;
         row.statusText = error->title();
     }

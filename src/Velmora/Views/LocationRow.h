@@ -39,8 +39,8 @@ struct LocationRow {
 
 private:
     static std::string spokenValue(const WeatherFormatter& formatter,
-                                   const StationObservation* observation,
-                                   const WeatherAlert* alert, bool stale);
+                                   const StationObservation* observation, const WeatherAlert* alert,
+                                   bool stale);
 };
 
 } // namespace velmora

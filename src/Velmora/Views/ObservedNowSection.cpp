@@ -47,7 +47,8 @@ ValueRow* valueRow(QWidget* parent, const char* name, const char* label) {
 ObservedNowSection::ObservedNowSection(QWidget* parent)
     : QWidget(parent), windRow_(new QWidget(this)), windLabel_(new QLabel(tr("Wind"), windRow_)),
       windArrow_(new WindArrow({.size = 12}, windRow_)), windText_(new QLabel(windRow_)),
-      gusts_(valueRow(this, "gusts", "Gusts")), feelsLike_(valueRow(this, "feelsLike", "Feels like")),
+      gusts_(valueRow(this, "gusts", "Gusts")),
+      feelsLike_(valueRow(this, "feelsLike", "Feels like")),
       humidity_(valueRow(this, "humidity", "Humidity")),
       dewPoint_(valueRow(this, "dewPoint", "Dew point")),
       visibility_(valueRow(this, "visibility", "Visibility")),
@@ -103,12 +104,11 @@ void ObservedNowSection::setInputs(const DetailInputs& inputs) {
 }
 
 void ObservedNowSection::showObservation(const WeatherFormatter& formatter,
-                              const StationObservation& observation) {
+                                         const StationObservation& observation) {
     windArrow_->setContent({.fromDegrees = observation.windDirectionDegrees, .size = 12});
     windText_->setText(QString::fromStdString(
         formatter.wind(observation.windDirectionDegrees, observation.windSpeedKmh)));
-    windRow_->setAccessibleDescription(
-        QString::fromStdString(windSpoken(formatter, observation)));
+    windRow_->setAccessibleDescription(QString::fromStdString(windSpoken(formatter, observation)));
 
     gusts_->setContent({.label = "Gusts",
                         .value = observation.windGustKmh ? formatter.speed(observation.windGustKmh)
@@ -116,12 +116,11 @@ void ObservedNowSection::showObservation(const WeatherFormatter& formatter,
     const auto feelsLike = WeatherMath::feelsLike(observation);
     feelsLike_->setHidden(!feelsLike);
     if (feelsLike) {
-        feelsLike_->setContent(
-            {.label = "Feels like",
-             .value = formatter.temperature(feelsLike->celsius, false),
-             .note = isCalculated(feelsLike->basis)
-                         ? std::optional<std::string>("Calculated (NWS formula)")
-                         : std::nullopt});
+        feelsLike_->setContent({.label = "Feels like",
+                                .value = formatter.temperature(feelsLike->celsius, false),
+                                .note = isCalculated(feelsLike->basis)
+                                            ? std::optional<std::string>("Calculated (NWS formula)")
+                                            : std::nullopt});
     }
     humidity_->setContent(
         {.label = "Humidity", .value = formatter.percent(observation.relativeHumidity)});

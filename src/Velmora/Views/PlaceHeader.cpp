@@ -115,7 +115,8 @@ void PlaceHeader::setInputs(const DetailInputs& inputs) {
 void PlaceHeader::showObservation(const DetailInputs& inputs,
                                   const StationObservation& observation) {
     const WeatherFormatter formatter = inputs.formatter();
-    temperature_->setText(QString::fromStdString(formatter.temperature(observation.temperatureC, false)));
+    temperature_->setText(
+        QString::fromStdString(formatter.temperature(observation.temperatureC, false)));
     temperature_->setAccessibleName(
         tr("Temperature ") +
         QString::fromStdString(formatter.temperature(observation.temperatureC, true)));
@@ -156,8 +157,8 @@ void PlaceHeader::showState(InlineState::Kind kind, std::string message, bool wi
     state_->show();
 }
 
-std::string PlaceHeader::stationText(const StationObservation& observation,
-                                     const Coordinate& place, UnitPreferences::Length length) {
+std::string PlaceHeader::stationText(const StationObservation& observation, const Coordinate& place,
+                                     UnitPreferences::Length length) {
     std::string text = observation.stationID;
     if (observation.stationName) {
         text += " " + *observation.stationName;

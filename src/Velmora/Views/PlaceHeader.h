@@ -46,7 +46,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-
     std::function<void()> refresh_;
     QLabel* name_;
     QLabel* subtitle_;

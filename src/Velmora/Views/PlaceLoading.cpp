@@ -3,8 +3,8 @@
 namespace velmora {
 
 bool isPlaceLoading(const LocationWeather& weather) {
-    return weather.point.isLoading || weather.observation.isLoading ||
-           weather.forecast.isLoading || weather.grid.isLoading || weather.alerts.isLoading;
+    return weather.point.isLoading || weather.observation.isLoading || weather.forecast.isLoading ||
+           weather.grid.isLoading || weather.alerts.isLoading;
 }
 
 } // namespace velmora

@@ -121,7 +121,8 @@ void SidebarDelegate::paintPlace(QPainter* painter, const QStyleOptionViewItem& 
 
     const auto row = index.data(SidebarItemModel::LocationRowRole).value<LocationRow>();
     const bool selected = (option.state & QStyle::State_Selected) != 0;
-    const QColor primary = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor primary =
+        option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor secondary =
         selected ? withOpacity(primary, 0.7) : Theme::secondaryLabel(option.palette);
 
@@ -131,9 +132,11 @@ void SidebarDelegate::paintPlace(QPainter* painter, const QStyleOptionViewItem& 
         option.rect.adjusted(sideMargin, verticalPadding + 3, -sideMargin, -verticalPadding - 3);
     const QFontMetrics temperatureMetrics(temperatureFont());
     const int trailingWidth =
-        row.showsSpinner ? spinnerSize
-                         : temperatureMetrics.horizontalAdvance(QString::fromStdString(row.temperature));
-    const QRect trailing(area.right() - trailingWidth + 1, area.top(), trailingWidth, area.height());
+        row.showsSpinner
+            ? spinnerSize
+            : temperatureMetrics.horizontalAdvance(QString::fromStdString(row.temperature));
+    const QRect trailing(area.right() - trailingWidth + 1, area.top(), trailingWidth,
+                         area.height());
     paintTrailing(painter, trailing, row, primary, secondary);
 
     const int textWidth = std::max(0, area.width() - trailingWidth - spacing - minimumSpacer);
@@ -145,10 +148,9 @@ void SidebarDelegate::paintPlace(QPainter* painter, const QStyleOptionViewItem& 
     int y = area.top() + (area.height() - textsHeight) / 2;
     painter->setFont(option.font);
     painter->setPen(primary);
-    painter->drawText(QRect(area.left(), y, textWidth, nameMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      nameMetrics.elidedText(QString::fromStdString(row.name), Qt::ElideRight,
-                                             textWidth));
+    painter->drawText(
+        QRect(area.left(), y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        nameMetrics.elidedText(QString::fromStdString(row.name), Qt::ElideRight, textWidth));
     y += nameMetrics.height() + 2;
 
     QRect status(area.left(), y, textWidth, captionMetrics.height());
@@ -159,8 +161,8 @@ void SidebarDelegate::paintPlace(QPainter* painter, const QStyleOptionViewItem& 
     case LocationRow::Status::alert: {
         const QRectF dot(status.left(), status.center().y() - dotSize / 2 + 0.5, dotSize, dotSize);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor::fromRgbF(row.alertColor.red, row.alertColor.green,
-                                           row.alertColor.blue));
+        painter->setBrush(
+            QColor::fromRgbF(row.alertColor.red, row.alertColor.green, row.alertColor.blue));
         painter->drawEllipse(dot);
         // The edge lies inside the dot.
         painter->setBrush(Qt::NoBrush);

@@ -36,8 +36,7 @@ AppModel::Section pageAt(int row) {
 int pageRow(AppModel::Section section) {
     const auto* found =
         std::find(AppModel::allSections.begin(), AppModel::allSections.end(), section);
-    return SidebarItemModel::firstPageRow +
-           static_cast<int>(found - AppModel::allSections.begin());
+    return SidebarItemModel::firstPageRow + static_cast<int>(found - AppModel::allSections.begin());
 }
 
 } // namespace
@@ -58,7 +57,8 @@ void SidebarItemModel::rebuildRows() {
     const Date now = clock_();
     rows_.clear();
     for (const SavedLocation& place : model_.locations()) {
-        rows_.push_back(LocationRow::make(place, model_.weather(place.id), model_.settings().units, now));
+        rows_.push_back(
+            LocationRow::make(place, model_.weather(place.id), model_.settings().units, now));
     }
     alertBadge_ = SidebarView::alertBadge(model_, now);
 }
@@ -216,8 +216,8 @@ std::optional<int> SidebarItemModel::dropOffset(int row, const QModelIndex& pare
     return offset;
 }
 
-bool SidebarItemModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row,
-                                       int, const QModelIndex& parent) const {
+bool SidebarItemModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                       const QModelIndex& parent) const {
     return action == Qt::MoveAction && data->hasFormat(placeOffsetsType) &&
            dropOffset(row, parent).has_value();
 }

@@ -69,9 +69,8 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent, std::function<Date()>
     connect(&model_, &AppModel::isSampleModeChanged, this, &SidebarView::updateFooter);
     connect(model_.network(), &NetworkMonitor::isOnlineChanged, this, &SidebarView::updateFooter);
     spinnerTimer_.setInterval(SidebarDelegate::spinnerFrameMs);
-    connect(&spinnerTimer_, &QTimer::timeout, list_->viewport(), [this] {
-        list_->viewport()->update();
-    });
+    connect(&spinnerTimer_, &QTimer::timeout, list_->viewport(),
+            [this] { list_->viewport()->update(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -172,8 +171,8 @@ void SidebarView::applySelection(AppModel& model, const std::vector<Item>& items
         model.setSelectedLocationID(id);
         if (const auto place = model.selectedLocation();
             place && model.section() == AppModel::Section::map) {
-            model.setMapFocus(
-                AppModel::MapFocus{place->coordinate, LocationMenu::mapSpanDegrees, Uuid::random()});
+            model.setMapFocus(AppModel::MapFocus{place->coordinate, LocationMenu::mapSpanDegrees,
+                                                 Uuid::random()});
         }
         model.setShowInspector(true);
     }
@@ -264,8 +263,8 @@ void SidebarView::updateFooter() {
 
 void SidebarView::updateSpinner() {
     const auto& rows = items_->locationRows();
-    const bool spinning =
-        std::any_of(rows.begin(), rows.end(), [](const LocationRow& row) { return row.showsSpinner; });
+    const bool spinning = std::any_of(rows.begin(), rows.end(),
+                                      [](const LocationRow& row) { return row.showsSpinner; });
     if (spinning && !spinnerTimer_.isActive()) {
         spinnerTimer_.start();
     } else if (!spinning) {

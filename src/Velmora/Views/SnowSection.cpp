@@ -31,8 +31,7 @@ ValueRow* valueRow(QWidget* parent, const char* name) {
 std::string gridDetail(const LocationWeather& weather) {
     std::string detail = "Gridded forecast ";
     if (const PointInfo* point = weather.point.value()) {
-        detail += point->office + " " + integerText(point->gridX) + "," +
-                  integerText(point->gridY);
+        detail += point->office + " " + integerText(point->gridX) + "," + integerText(point->gridY);
     }
     return detail;
 }
@@ -70,9 +69,8 @@ SnowSection::SnowSection(std::function<void()> retry, SourceLine::Clock clock, Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(
-        new SectionHeader({.title = "Snow & precipitation forecast", .systemImage = "snowflake"},
-                          this));
+    layout->addWidget(new SectionHeader(
+        {.title = "Snow & precipitation forecast", .systemImage = "snowflake"}, this));
     layout->addWidget(card_);
     layout->addWidget(sourceLine_);
     layout->addWidget(note_);
@@ -102,17 +100,20 @@ void SnowSection::setInputs(const DetailInputs& inputs) {
 void SnowSection::showGrid(const DetailInputs& inputs, const GridForecast& grid) {
     const WeatherFormatter formatter = inputs.formatter();
     const auto window = [&inputs](double seconds) { return DateInterval{inputs.now, seconds}; };
-    snow6h_->setContent({.label = "Snow, next 6 h",
-                         .value = formatter.snowfall(grid.snowfallAmount.accumulation(window(sixHours)))});
-    snow24h_->setContent({.label = "Snow, next 24 h",
-                          .value = formatter.snowfall(grid.snowfallAmount.accumulation(window(oneDay)))});
-    snow48h_->setContent({.label = "Snow, next 48 h",
-                          .value = formatter.snowfall(grid.snowfallAmount.accumulation(window(twoDays)))});
-    liquid24h_->setContent(
-        {.label = "Liquid precip., 24 h",
-         .value = formatter.precipitation(grid.quantitativePrecipitation.accumulation(window(oneDay)))});
-    peakGust24h_->setContent(
-        {.label = "Peak gust, 24 h", .value = formatter.speed(grid.windGust.maximum(window(oneDay)))});
+    snow6h_->setContent(
+        {.label = "Snow, next 6 h",
+         .value = formatter.snowfall(grid.snowfallAmount.accumulation(window(sixHours)))});
+    snow24h_->setContent(
+        {.label = "Snow, next 24 h",
+         .value = formatter.snowfall(grid.snowfallAmount.accumulation(window(oneDay)))});
+    snow48h_->setContent(
+        {.label = "Snow, next 48 h",
+         .value = formatter.snowfall(grid.snowfallAmount.accumulation(window(twoDays)))});
+    liquid24h_->setContent({.label = "Liquid precip., 24 h",
+                            .value = formatter.precipitation(
+                                grid.quantitativePrecipitation.accumulation(window(oneDay)))});
+    peakGust24h_->setContent({.label = "Peak gust, 24 h",
+                              .value = formatter.speed(grid.windGust.maximum(window(oneDay)))});
     precipitationChance24h_->setContent(
         {.label = "Chance of precip., 24 h",
          .value = formatter.percent(grid.probabilityOfPrecipitation.maximum(window(oneDay))),

@@ -350,7 +350,8 @@ std::string timeZone(const std::vector<std::string_view>& lines) {
 
 bool isEntryStart(std::string_view line) {
     const auto chars = UnicodeText::characters(line, 7);
-    return chars.size() == 7 && std::all_of(chars.begin(), chars.begin() + 4, UnicodeText::isNumeric) &&
+    return chars.size() == 7 &&
+           std::all_of(chars.begin(), chars.begin() + 4, UnicodeText::isNumeric) &&
            chars[4] == " " && (chars[5] == "A" || chars[5] == "P") && chars[6] == "M";
 }
 

@@ -37,7 +37,9 @@ std::string_view attribution(DataSource source) {
     return "National Weather Service";
 }
 
-void to_json(nlohmann::json& json, DataSource source) { json = std::string(rawValue(source)); }
+void to_json(nlohmann::json& json, DataSource source) {
+    json = std::string(rawValue(source));
+}
 
 void from_json(const nlohmann::json& json, DataSource& source) {
     const auto parsed = dataSourceFromRaw(json.get_ref<const std::string&>());

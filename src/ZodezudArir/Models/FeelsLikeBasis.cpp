@@ -23,10 +23,10 @@ std::string_view rawValue(FeelsLikeBasis basis) {
 }
 
 std::optional<FeelsLikeBasis> feelsLikeBasisFromRaw(std::string_view text) {
-    constexpr std::array bases = {FeelsLikeBasis::reportedWindChill,
-                                  FeelsLikeBasis::reportedHeatIndex,
-                                  FeelsLikeBasis::calculatedWindChill,
-                                  FeelsLikeBasis::calculatedHeatIndex, FeelsLikeBasis::airTemperature};
+    constexpr std::array bases = {
+        FeelsLikeBasis::reportedWindChill, FeelsLikeBasis::reportedHeatIndex,
+        FeelsLikeBasis::calculatedWindChill, FeelsLikeBasis::calculatedHeatIndex,
+        FeelsLikeBasis::airTemperature};
     return caseFromRaw(bases, text);
 }
 

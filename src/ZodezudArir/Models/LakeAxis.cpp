@@ -1,7 +1,7 @@
 #include "ZodezudArir/Models/LakeAxis.h"
 
-#include "ZodezudArir/Models/CaseFromRaw.h"
 #include "ZodezudArir/Analysis/Angle.h"
+#include "ZodezudArir/Models/CaseFromRaw.h"
 #include "ZodezudArir/Models/Coordinate.h"
 #include "ZodezudArir/Models/DecimalText.h"
 

@@ -39,7 +39,8 @@ std::string WeatherError::detail() const {
     case Kind::rateLimited:
         return "Requests resume in a few seconds.";
     case Kind::http:
-        return "HTTP " + DecimalText::integer(statusCode_) + ". Velmora will try again automatically.";
+        return "HTTP " + DecimalText::integer(statusCode_) +
+               ". Velmora will try again automatically.";
     case Kind::outsideCoverage:
         return "The National Weather Service only forecasts for the United States and its "
                "territories.";
@@ -66,7 +67,9 @@ bool WeatherError::isTransient() const {
     }
 }
 
-const char* WeatherError::what() const noexcept { return title_.c_str(); }
+const char* WeatherError::what() const noexcept {
+    return title_.c_str();
+}
 
 std::size_t WeatherError::hash() const {
     std::size_t seed = std::hash<int>{}(static_cast<int>(kind_));

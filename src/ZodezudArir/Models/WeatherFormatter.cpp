@@ -1,8 +1,8 @@
 #include "ZodezudArir/Models/WeatherFormatter.h"
 
-#include "ZodezudArir/Models/DecimalText.h"
 #include "ZodezudArir/Analysis/Angle.h"
 #include "ZodezudArir/Analysis/Convert.h"
+#include "ZodezudArir/Models/DecimalText.h"
 
 #include <cmath>
 

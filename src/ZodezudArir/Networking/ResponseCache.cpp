@@ -57,11 +57,12 @@ std::optional<ResponseCache::Entry> readEntry(const fs::path& path) {
         return std::nullopt;
     }
     ResponseCache::Entry entry{{}, dateOf(status.st_mtim)};
-    const bool read = StoreFiles::readPieces(file.get(), [&entry](std::string_view piece) {
-        entry.data.insert(entry.data.end(), piece.begin(), piece.end());
+    const bool complete = StoreFiles::readPieces(file.get(), [&entry](std::string_view piece) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.data());
+        entry.data.insert(entry.data.end(), bytes, bytes + piece.size());
         return true;
     });
-    return read ? std::optional(std::move(entry)) : std::nullopt;
+    return complete ? std::optional(std::move(entry)) : std::nullopt;
 }
 
 // Writes a temporary file beside the target and renames it over the target, so the final

@@ -3,7 +3,6 @@
 #include "ZodezudArir/Providers/NWSDocumentObject.h"
 #include "ZodezudArir/Providers/ParsedURL.h"
 
-
 namespace velmora::NWSDecoding {
 
 namespace {
@@ -14,7 +13,7 @@ std::optional<std::string> presentWeather(std::optional<std::string_view> descri
     if (!description) {
         return std::nullopt;
     }
-    // Line breaks are no white space here.
+    // Only spaces and tabs are trimmed; line breaks stay.
     const auto trimmed = UnicodeText::trimmingWhitespace(*description);
     return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
 }

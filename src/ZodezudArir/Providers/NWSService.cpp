@@ -53,11 +53,10 @@ std::string address(std::string_view root, std::string_view path,
         !url.set(CURLUPART_PATH, '/' + CurlURL::percentEncoded(path, pathAllowed))) {
         throw std::bad_alloc();
     }
-    if (query &&
-        !url.set(CURLUPART_QUERY,
-                 std::string(query->name) + '=' +
-                     CurlURL::percentEncoded(query->value, queryValueAllowed),
-                 CURLU_APPENDQUERY)) {
+    if (query && !url.set(CURLUPART_QUERY,
+                          std::string(query->name) + '=' +
+                              CurlURL::percentEncoded(query->value, queryValueAllowed),
+                          CURLU_APPENDQUERY)) {
         throw std::bad_alloc();
     }
     return url.get(CURLUPART_URL).value();

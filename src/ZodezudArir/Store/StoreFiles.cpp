@@ -152,7 +152,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 }
 
 bool readPieces(int fd, const std::function<bool(std::string_view piece)>& take) {
-    std::array<char, 65536> buffer{};
+    std::array<char, 65536> buffer; // filled by each read before it is handed on
     for (;;) {
         const auto count = ::read(fd, buffer.data(), buffer.size());
         if (count < 0 && errno == EINTR) {
@@ -176,11 +176,11 @@ std::string readWholeFile(const std::filesystem::path& file) {
         throwErrno("Couldn't open the file", file);
     }
     std::string contents;
-    const bool read = readPieces(fd.get(), [&contents](std::string_view piece) {
+    const bool complete = readPieces(fd.get(), [&contents](std::string_view piece) {
         contents += piece;
         return true;
     });
-    if (!read) {
+    if (!complete) {
         throwErrno("Couldn't read the file", file);
     }
     return contents;

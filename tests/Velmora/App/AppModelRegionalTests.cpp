@@ -112,7 +112,6 @@ TEST(AppModelRegionalAreas, TheStatesOfLoadedPointsJoinTheFixedAreas) {
         harness.settle();
         // The first pass asked before any point was loaded.
         ASSERT_TRUE(harness.live.alerts->areaAlerts.waitForCalls(1));
-        harness.live.answerEverything();
         harness.live.forecasts->points.answerAll([stateAt](const Coordinate& coordinate) {
             auto point = test::pointOf("BUF");
             point.state = stateAt.at(coordinate.latitude);

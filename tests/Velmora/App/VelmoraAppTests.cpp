@@ -155,9 +155,8 @@ quint16 closedPort() {
 }
 
 TEST(VelmoraProcess, RunsOffscreenUntilTerminatedThenExitsCleanly) {
-    const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../Velmora");
-    ASSERT_TRUE(QFileInfo(binary).isExecutable())
-        << "The application is built beside the tests folder: " << binary.toStdString();
+    const QString binary = QStringLiteral(VELMORA_APP_BINARY);
+    ASSERT_TRUE(QFileInfo(binary).isExecutable()) << "No application at " << binary.toStdString();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
 

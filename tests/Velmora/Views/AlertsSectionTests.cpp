@@ -113,8 +113,7 @@ TEST_F(AlertsSectionTests, RowsFollowTheRankingAndOpenTheirAlert) {
               "Winter Weather Advisory, " + untilAdvisory);
     EXPECT_EQ(shown[2]->accessibleName().toStdString(), "Special Weather Statement");
     EXPECT_EQ(shown[2]->findChild<QLabel*>("until"), nullptr);
-    EXPECT_EQ(shown[0]->findChild<AlertChip*>()->content().alert.event,
-              "Lake Effect Snow Warning");
+    EXPECT_EQ(shown[0]->findChild<AlertChip*>()->content().alert.event, "Lake Effect Snow Warning");
     EXPECT_EQ(shown[0]->accessibleDescription(), QStringLiteral("Shows the full official alert"));
 
     shown[1]->click();

@@ -32,8 +32,8 @@ protected:
     AppModel& start(const std::vector<SavedLocation>& places) {
         harness.saveLocations(places);
         AppModel& model = harness.startModel();
-        inspector = std::make_unique<InspectorView>(model, nullptr,
-                                                    [this] { return harness.clock.now(); });
+        inspector =
+            std::make_unique<InspectorView>(model, nullptr, [this] { return harness.clock.now(); });
         return model;
     }
 
@@ -49,13 +49,13 @@ protected:
         harness.live.forecasts->observations.succeedAll(test::fetched(observation, now));
         Forecast forecast;
         for (std::int64_t number = 1; number <= 3; ++number) {
-            forecast.periods.push_back(ForecastPeriod{
-                .number = number,
-                .name = "Period " + std::to_string(number),
-                .start = now + 43200.0 * static_cast<double>(number - 1),
-                .end = now + 43200.0 * static_cast<double>(number),
-                .shortForecast = "Snow",
-                .detailedForecast = "Snow, heavy at times."});
+            forecast.periods.push_back(
+                ForecastPeriod{.number = number,
+                               .name = "Period " + std::to_string(number),
+                               .start = now + 43200.0 * static_cast<double>(number - 1),
+                               .end = now + 43200.0 * static_cast<double>(number),
+                               .shortForecast = "Snow",
+                               .detailedForecast = "Snow, heavy at times."});
         }
         harness.live.forecasts->forecasts.succeedAll(test::fetched(forecast, now));
         harness.live.alerts->pointAlerts.succeedAll(test::fetched(alerts, now));
@@ -66,8 +66,8 @@ protected:
             return std::all_of(model.locations().begin(), model.locations().end(),
                                [&](const SavedLocation& place) {
                                    const LocationWeather weather = model.weather(place.id);
-                                   return weather.observation.fetched &&
-                                          !isPlaceLoading(weather) && !weather.hourly.isLoading;
+                                   return weather.observation.fetched && !isPlaceLoading(weather) &&
+                                          !weather.hourly.isLoading;
                                });
         }));
     }
@@ -163,8 +163,8 @@ TEST_F(InspectorViewTests, RefreshButtonStartsALoadAndWaitsForIt) {
 
 TEST_F(InspectorViewTests, AnAlertRowPresentsItsAlert) {
     AppModel& model = start({buffalo});
-    WeatherAlert warning = test::activeAlert("warning", "Lake Effect Snow Warning",
-                                             harness.clock.now() + 3600);
+    WeatherAlert warning =
+        test::activeAlert("warning", "Lake Effect Snow Warning", harness.clock.now() + 3600);
     answerLoads({warning});
     harness.queue->drain();
     waitForLoads(model);

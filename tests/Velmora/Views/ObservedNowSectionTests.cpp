@@ -138,8 +138,8 @@ TEST_F(ObservedNowSectionTests, AbsentWithoutAnObservation) {
     EXPECT_EQ(test::labelText(section, "snowDepthNote"),
               "Snow depth isn't reported by most automated stations. See Lake Effect for "
               "official storm reports.");
-    section.setInputs(test::inputsFor(test::weather().observation(
-        test::failed<StationObservation>(WeatherError::offline()))));
+    section.setInputs(test::inputsFor(
+        test::weather().observation(test::failed<StationObservation>(WeatherError::offline()))));
     EXPECT_TRUE(section.isHidden());
 }
 

@@ -40,9 +40,7 @@ protected:
         return test::shows(header.findChild<QWidget*>(name), header);
     }
     InlineState* state() const { return test::child<InlineState>(header, "observationState"); }
-    QToolButton* refreshButton() const {
-        return test::child<QToolButton>(header, "refreshButton");
-    }
+    QToolButton* refreshButton() const { return test::child<QToolButton>(header, "refreshButton"); }
 };
 
 TEST_F(PlaceHeaderTests, ObservationBlockFollowsTheFirstRuleThatApplies) {
@@ -64,28 +62,21 @@ TEST_F(PlaceHeaderTests, ObservationBlockFollowsTheFirstRuleThatApplies) {
          "The weather service is having trouble. HTTP 503. Velmora will try again automatically."},
         {"point failed after an earlier point: the observation shows",
          test::weather().point(failed(offline, point)).observation(loaded(observation())),
-         Block::observation,
-         ""},
+         Block::observation, ""},
         {"point failed after an earlier point, observation loading",
          test::weather().point(failed(offline, point)).observation(loading<StationObservation>()),
-         Block::loading,
-         "Getting the latest observation\u2026"},
+         Block::loading, "Getting the latest observation\u2026"},
         {"observation reloading keeps the older one",
          test::weather().point(point).observation(loading(loaded(observation()))),
-         Block::observation,
-         ""},
-        {"point loading on the first load",
-         test::weather().point(loading<PointInfo>()),
-         Block::loading,
-         "Getting the latest observation\u2026"},
+         Block::observation, ""},
+        {"point loading on the first load", test::weather().point(loading<PointInfo>()),
+         Block::loading, "Getting the latest observation\u2026"},
         {"observation failed, none known",
          test::weather().point(point).observation(failed<StationObservation>(offline)),
-         Block::failed,
-         "No observation: You're offline"},
+         Block::failed, "No observation: You're offline"},
         {"a failed reload keeps the older observation",
          test::weather().point(point).observation(failed(offline, loaded(observation()))),
-         Block::observation,
-         ""},
+         Block::observation, ""},
         {"nothing loaded yet", {}, Block::nothing, ""},
     };
     for (const auto& c : cases) {

@@ -73,8 +73,8 @@ TEST_F(SnowSectionTests, HeadingAlwaysShowsWithTheGridItsLoadingOrItsFailure) {
         {"loading", loading<GridForecast>(), Shown::loading, "Loading the gridded forecast\u2026"},
         {"failed", failed<GridForecast>(timedOut), Shown::failure,
          "Forecast unavailable: The weather service didn't respond"},
-        {"a value, reloading and failed before", loading(failed(timedOut, loaded(thirtyHourGrid()))),
-         Shown::grid, ""},
+        {"a value, reloading and failed before",
+         loading(failed(timedOut, loaded(thirtyHourGrid()))), Shown::grid, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -57,8 +57,12 @@ public:
     WeatherBuilder& forecast(Loadable<Forecast> value) {
         return set(&LocationWeather::forecast, value);
     }
-    WeatherBuilder& hourly(Loadable<Forecast> value) { return set(&LocationWeather::hourly, value); }
-    WeatherBuilder& grid(Loadable<GridForecast> value) { return set(&LocationWeather::grid, value); }
+    WeatherBuilder& hourly(Loadable<Forecast> value) {
+        return set(&LocationWeather::hourly, value);
+    }
+    WeatherBuilder& grid(Loadable<GridForecast> value) {
+        return set(&LocationWeather::grid, value);
+    }
     WeatherBuilder& alerts(Loadable<std::vector<WeatherAlert>> value) {
         return set(&LocationWeather::alerts, value);
     }
@@ -66,7 +70,8 @@ public:
     operator LocationWeather() const { return weather_; }
 
 private:
-    template <class T> WeatherBuilder& set(Loadable<T> LocationWeather::*member, Loadable<T> value) {
+    template <class T>
+    WeatherBuilder& set(Loadable<T> LocationWeather::*member, Loadable<T> value) {
         weather_.*member = std::move(value);
         return *this;
     }

@@ -1,12 +1,11 @@
 #include "ZodezudArir/Analysis/RadarCapabilities.h"
 #include "ZodezudArir/Models/RadarTimeline.h"
 #include "ZodezudArir/Support/RecordedDocumentTest.h"
+#include "ZodezudArir/Support/TestDates.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 
 namespace velmora {
@@ -16,33 +15,8 @@ constexpr std::string_view radarLayer = "conus_bref_qcd";
 const std::string realCapabilities =
     "wms/pynwsradar_opengeo_klwx_WMS130_GetCapabilities_2021-02-21.xml";
 
-Date utc(int year, unsigned month, unsigned day, int hour, int minute, int second = 0) {
-    using namespace std::chrono;
-    const sys_days date =
-        std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day);
-    return Date::fromUnixSeconds(static_cast<double>(date.time_since_epoch().count()) * 86400.0 +
-                                 hour * 3600 + minute * 60 + second);
-}
-
-// Every `step` seconds from `first` through `last`.
-std::vector<Date> steps(Date first, Date last, double step) {
-    std::vector<Date> dates;
-    for (Date date = first; date <= last; date += step) {
-        dates.push_back(date);
-    }
-    return dates;
-}
-
 std::vector<Date> loopFrames(const std::vector<Date>& times) {
     return RadarTimeline::selectFrames(times, 3600, 300);
-}
-
-std::string handMadeCapabilities() {
-    const auto path =
-        std::filesystem::path(VELMORA_TEST_FIXTURES) / "wms" / "conus_bref_qcd_GetCapabilities.xml";
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << "missing " << path;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::string withoutText(std::string text, std::string_view removed) {

@@ -1,7 +1,7 @@
 #include "ZodezudArir/Analysis/StormReportParser.h"
 #include "ZodezudArir/Support/RecordedDocumentTest.h"
+#include "ZodezudArir/Support/TestDates.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -9,14 +9,6 @@ namespace velmora {
 namespace {
 
 using Kind = StormReport::MagnitudeKind;
-
-Date utc(int year, unsigned month, unsigned day, int hour, int minute) {
-    using namespace std::chrono;
-    const sys_days date =
-        std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day);
-    return Date::fromUnixSeconds(static_cast<double>(date.time_since_epoch().count()) * 86400.0 +
-                                 hour * 3600 + minute * 60);
-}
 
 std::string padded(std::string_view text, std::size_t width) {
     std::string result(text);

@@ -1,4 +1,5 @@
 #include "ZodezudArir/Models/PointInfo.h"
+#include "ZodezudArir/Support/BuffaloPoint.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -8,18 +9,6 @@
 
 namespace velmora {
 namespace {
-
-PointInfo buffalo() {
-    return PointInfo{.office = "BUF",
-                     .gridX = 35,
-                     .gridY = 47,
-                     .forecastURL = "https://api.weather.gov/gridpoints/BUF/35,47/forecast",
-                     .hourlyForecastURL =
-                         "https://api.weather.gov/gridpoints/BUF/35,47/forecast/hourly",
-                     .gridDataURL = "https://api.weather.gov/gridpoints/BUF/35,47",
-                     .stationsURL = "https://api.weather.gov/gridpoints/BUF/35,47/stations",
-                     .timeZoneIdentifier = "America/New_York"};
-}
 
 TEST(PointInfoTests, PlaceNameJoinsCityAndStateWhenBothArePresent) {
     const struct {
@@ -33,7 +22,7 @@ TEST(PointInfoTests, PlaceNameJoinsCityAndStateWhenBothArePresent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.placeName.value_or("(none)"));
-        PointInfo point = buffalo();
+        PointInfo point = buffaloPoint();
         point.city = c.city;
         point.state = c.state;
         EXPECT_EQ(point.placeName(), c.placeName);
@@ -66,29 +55,30 @@ TEST_F(PointInfoTimeZoneTests, KnownIdentifierGivesItsZoneAndAnyOtherTheDevicesZ
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.identifier);
-        PointInfo point = buffalo();
+        PointInfo point = buffaloPoint();
         point.timeZoneIdentifier = c.identifier;
         EXPECT_EQ(point.timeZone(), c.zone);
     }
 }
 
 TEST(PointInfoTests, EqualityAndHashingCoverTheOptionalZones) {
-    PointInfo withCounty = buffalo();
+    PointInfo withCounty = buffaloPoint();
     withCounty.countyZoneURL = "https://api.weather.gov/zones/county/NYC029";
-    EXPECT_NE(buffalo(), withCounty);
-    EXPECT_EQ(buffalo(), buffalo());
-    EXPECT_EQ(std::hash<PointInfo>{}(buffalo()), std::hash<PointInfo>{}(buffalo()));
-    EXPECT_EQ(std::unordered_set<PointInfo>({buffalo(), withCounty, buffalo()}).size(), 2u);
+    EXPECT_NE(buffaloPoint(), withCounty);
+    EXPECT_EQ(buffaloPoint(), buffaloPoint());
+    EXPECT_EQ(std::hash<PointInfo>{}(buffaloPoint()), std::hash<PointInfo>{}(buffaloPoint()));
+    EXPECT_EQ(std::unordered_set<PointInfo>({buffaloPoint(), withCounty, buffaloPoint()}).size(),
+              2u);
 }
 
 TEST(PointInfoTests, EncodingLeavesAbsentFieldsOutAndRoundTrips) {
-    const nlohmann::json bare = buffalo();
+    const nlohmann::json bare = buffaloPoint();
     EXPECT_EQ(bare.size(), 8u);
     EXPECT_FALSE(bare.contains("city"));
     EXPECT_EQ(bare.at("gridX"), 35);
-    EXPECT_EQ(bare.get<PointInfo>(), buffalo());
+    EXPECT_EQ(bare.get<PointInfo>(), buffaloPoint());
 
-    PointInfo full = buffalo();
+    PointInfo full = buffaloPoint();
     full.forecastZoneURL = "https://api.weather.gov/zones/forecast/NYZ010";
     full.countyZoneURL = "https://api.weather.gov/zones/county/NYC029";
     full.city = "Buffalo";
@@ -99,10 +89,10 @@ TEST(PointInfoTests, EncodingLeavesAbsentFieldsOutAndRoundTrips) {
 }
 
 TEST(PointInfoTests, DecodingReadsNullOptionalsAsAbsentAndFailsOnBadRequiredMembers) {
-    nlohmann::json withNulls = buffalo();
+    nlohmann::json withNulls = buffaloPoint();
     withNulls["city"] = nullptr;
     withNulls["countyZoneURL"] = nullptr;
-    EXPECT_EQ(withNulls.get<PointInfo>(), buffalo());
+    EXPECT_EQ(withNulls.get<PointInfo>(), buffaloPoint());
 
     const struct {
         const char* key;
@@ -119,7 +109,7 @@ TEST(PointInfoTests, DecodingReadsNullOptionalsAsAbsentAndFailsOnBadRequiredMemb
     };
     for (const auto& b : broken) {
         SCOPED_TRACE(std::string(b.key) + " = " + b.value.dump());
-        nlohmann::json json = buffalo();
+        nlohmann::json json = buffaloPoint();
         if (b.value.is_null()) {
             json.erase(b.key);
         } else {

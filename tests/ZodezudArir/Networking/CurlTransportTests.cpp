@@ -2,6 +2,8 @@
 #include "ZodezudArir/Networking/CurlTransport.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
 #include "ZodezudArir/Networking/URLError.h"
+#include "ZodezudArir/Support/Bytes.h"
+#include "ZodezudArir/Support/WeatherErrorOf.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -30,10 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-std::string text(const std::vector<std::uint8_t>& data) {
-    return {data.begin(), data.end()};
-}
 
 // A local HTTP server on 127.0.0.1. All routes are set up before it starts listening.
 class CurlTransportTests : public ::testing::Test {
@@ -206,12 +204,10 @@ TEST_F(CurlTransportTests, FollowsRedirectsOnlyToHTTP) {
 TEST_F(CurlTransportTests, OtherSchemesAreNeverLoaded) {
     for (const char* address : {"file:///etc/hostname", "ftp://127.0.0.1/x"}) {
         SCOPED_TRACE(address);
-        try {
-            transport->send(HTTPRequest{address, {}, 60}, {});
-            ADD_FAILURE() << "loaded";
-        } catch (const WeatherError& error) {
-            EXPECT_EQ(error, WeatherError::decoding("a non-HTTP response"));
-        }
+        EXPECT_EQ(weatherErrorOf([&] {
+                      transport->send(HTTPRequest{address, {}, 60}, {});
+                  }),
+                  WeatherError::decoding("a non-HTTP response"));
     }
 }
 
@@ -249,12 +245,8 @@ TEST_F(CurlTransportTests, AClosedPortIsOffline) {
 
     HTTPClient client(transport, std::make_shared<ResponseCache>(std::nullopt, 400, 604800),
                       "Velmora/1.0", 2);
-    try {
-        client.get(closed, "text/plain", 600, true, true, {});
-        ADD_FAILURE() << "no failure";
-    } catch (const WeatherError& error) {
-        EXPECT_EQ(error, WeatherError::offline());
-    }
+    EXPECT_EQ(weatherErrorOf([&] { client.get(closed, "text/plain", 600, true, true, {}); }),
+              WeatherError::offline());
     ::close(socket);
 }
 

@@ -1,8 +1,11 @@
 #include "ZodezudArir/Models/CancellationError.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
+#include "ZodezudArir/Support/Bytes.h"
+#include "ZodezudArir/Support/Eventually.h"
 #include "ZodezudArir/Support/FakeClock.h"
 #include "ZodezudArir/Support/FakeSleep.h"
 #include "ZodezudArir/Support/FakeTransport.h"
+#include "ZodezudArir/Support/WeatherErrorOf.h"
 
 #include <chrono>
 #include <functional>
@@ -21,13 +24,6 @@ const std::string url = "https://api.weather.gov/points/42.8864,-78.8784";
 const std::string otherURL = "https://api.weather.gov/points/40.7128,-74.0060";
 const std::string geoJSON = "application/geo+json";
 constexpr double maxAge = 600;
-
-std::vector<std::uint8_t> bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
-std::string text(const std::vector<std::uint8_t>& data) {
-    return {data.begin(), data.end()};
-}
 
 // A client over a fake transport, clock and sleep, with a memory-only cache.
 struct Harness {
@@ -57,25 +53,6 @@ struct Harness {
         return storedAt;
     }
 };
-
-std::optional<WeatherError> weatherErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const WeatherError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
-bool eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 10000; ++i) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
 
 TEST(HTTPClientTests, FreshnessBoundaries) {
     struct Case {

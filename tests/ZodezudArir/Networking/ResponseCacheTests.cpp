@@ -1,9 +1,9 @@
 #include "ZodezudArir/Networking/ResponseCache.h"
+#include "ZodezudArir/Support/Bytes.h"
+#include "ZodezudArir/Support/TemporaryFolder.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -13,19 +13,15 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readFile;
+using testing::TemporaryFolder;
+using testing::writeFile;
 
 constexpr double week = 604800;
 const std::string a = "https://api.weather.gov/a";
 const std::string b = "https://api.weather.gov/b";
 const std::string c = "https://api.weather.gov/c";
 const std::string d = "https://api.weather.gov/d";
-
-std::vector<std::uint8_t> bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
-std::string text(const std::vector<std::uint8_t>& data) {
-    return {data.begin(), data.end()};
-}
 
 // Dates of whole seconds only.
 void setModificationDate(const fs::path& path, Date date) {
@@ -34,20 +30,8 @@ void setModificationDate(const fs::path& path, Date date) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-void writeFile(const fs::path& path, std::string_view content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
 class ResponseCacheTests : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ResponseCacheTests.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        directory = root / "http";
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     std::vector<fs::path> files() const {
         std::vector<fs::path> names;
         for (const auto& item : fs::directory_iterator(directory)) {
@@ -56,8 +40,9 @@ protected:
         return names;
     }
 
-    fs::path root;
-    fs::path directory;
+    TemporaryFolder folder;
+    const fs::path& root = folder.path();
+    const fs::path directory = root / "http";
     const Date now = Date(760000000.123456);
 };
 
@@ -85,9 +70,7 @@ TEST_F(ResponseCacheTests, FileIsNamedByTheSHA256OfTheURLTextAndHoldsOnlyTheBody
 
     const fs::path file =
         directory / "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad.cache";
-    std::ifstream in(file, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(content, "body");
+    EXPECT_EQ(readFile(file), "body");
     EXPECT_EQ(files().size(), 2u);
 }
 

@@ -1,32 +1,22 @@
 #include "ZodezudArir/Models/CancellationError.h"
 #include "ZodezudArir/Models/WeatherError.h"
-#include "ZodezudArir/Networking/HTTPClient.h"
-#include "ZodezudArir/Networking/ResponseCache.h"
 #include "ZodezudArir/Providers/NCEPRadarService.h"
-#include "ZodezudArir/Support/FakeClock.h"
-#include "ZodezudArir/Support/FakeSleep.h"
-#include "ZodezudArir/Support/FakeTransport.h"
+#include "ZodezudArir/Support/Bytes.h"
+#include "ZodezudArir/Support/Eventually.h"
+#include "ZodezudArir/Support/FakeNetwork.h"
 #include "ZodezudArir/Support/RecordedDocumentTest.h"
+#include "ZodezudArir/Support/TestDates.h"
+#include "ZodezudArir/Support/WeatherErrorOf.h"
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace velmora {
-
-inline void PrintTo(const WeatherError& error, std::ostream* out) {
-    *out << error.title() << ": " << error.detail();
-}
-
 namespace {
 
 const std::string capabilitiesURL = "https://opengeo.ncep.noaa.gov/geoserver/conus/conus_bref_qcd/"
@@ -35,35 +25,6 @@ const std::string legendURL = "https://opengeo.ncep.noaa.gov/geoserver/conus/con
                               "ows?SERVICE=WMS&VERSION=1.3.0&REQUEST=GetLegendGraphic&LAYER="
                               "conus_bref_qcd&FORMAT=image/png";
 const std::string png = "\x89PNG\r\n\x1a\n";
-
-Date utc(int year, unsigned month, unsigned day, int hour, int minute, double second = 0) {
-    using namespace std::chrono;
-    const sys_days date =
-        std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day);
-    return Date::fromUnixSeconds(static_cast<double>(date.time_since_epoch().count()) * 86400.0 +
-                                 hour * 3600 + minute * 60 + second);
-}
-
-// Every `step` seconds from `first` through `last`.
-std::vector<Date> steps(Date first, Date last, double step) {
-    std::vector<Date> dates;
-    for (Date date = first; date <= last; date += step) {
-        dates.push_back(date);
-    }
-    return dates;
-}
-
-std::string text(const std::vector<std::uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
-
-std::string handMadeCapabilities() {
-    const auto path =
-        std::filesystem::path(VELMORA_TEST_FIXTURES) / "wms" / "conus_bref_qcd_GetCapabilities.xml";
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << "missing " << path;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 const std::string capabilitiesWithoutTime =
     "<?xml version=\"1.0\"?><WMS_Capabilities version=\"1.3.0\"><Capability><Layer>"
@@ -74,34 +35,11 @@ const std::string capabilitiesWithoutTime =
 const Date frameTime = utc(2025, 1, 9, 18, 30);
 const MercatorBox buffaloBox(-8800000, 5200000, -8600000, 5400000);
 
-std::optional<WeatherError> weatherErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const WeatherError& error) {
-        return error;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "unexpected exception: " << other.what();
-    }
-    return std::nullopt;
-}
-
 // The service over a fake transport and clock; the client retries twice, instantly.
-struct Harness {
-    FakeClock clock;
-    FakeSleep sleep;
-    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
-    std::shared_ptr<HTTPClient> client = std::make_shared<HTTPClient>(
-        transport, std::make_shared<ResponseCache>(std::nullopt, 100, 1e9), "Velmora tests", 2,
-        sleep.function(), clock.function());
+struct Harness : FakeNetwork {
+    std::shared_ptr<HTTPClient> client = makeClient(2);
     NCEPRadarService service{client};
 
-    std::vector<std::string> requestedURLs() const {
-        std::vector<std::string> urls;
-        for (const auto& request : transport->requests()) {
-            urls.push_back(request.url);
-        }
-        return urls;
-    }
     std::string lastAccept() const {
         return transport->requests().back().headerFields.back().second;
     }
@@ -318,9 +256,7 @@ TEST(NCEPRadarServiceTests, ConcurrentFramesOfOneURLShareOneDownload) {
     auto first = std::async(std::launch::async, frame);
     ASSERT_TRUE(h.transport->waitForSends(1));
     auto second = std::async(std::launch::async, frame);
-    for (int i = 0; i < 1000 && h.client->inFlightCallers(url) < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    eventually([&] { return h.client->inFlightCallers(url) >= 2; });
     ASSERT_EQ(h.client->inFlightCallers(url), 2u);
     h.transport->release(url);
 

@@ -1,6 +1,7 @@
 #include "ZodezudArir/Providers/NWSDecoding.h"
 #include "ZodezudArir/Support/DecodingFailure.h"
 #include "ZodezudArir/Support/RecordedDocumentTest.h"
+#include "ZodezudArir/Support/WeatherErrorOf.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -92,12 +93,8 @@ TEST(NWSDecodingPointsTests, AMissingNeededKeyIsOutsideCoverage) {
             } else {
                 document["properties"].erase(key);
             }
-            try {
-                pointInfo(document);
-                ADD_FAILURE() << "read without an error";
-            } catch (const WeatherError& error) {
-                EXPECT_EQ(error, WeatherError::outsideCoverage());
-            }
+            EXPECT_EQ(weatherErrorOf([&] { pointInfo(document); }),
+                      WeatherError::outsideCoverage());
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "ZodezudArir/Models/CancellationError.h"
 #include "ZodezudArir/Providers/NWSDecoding.h"
 #include "ZodezudArir/Providers/NWSService.h"
+#include "ZodezudArir/Support/BuffaloPoint.h"
 #include "ZodezudArir/Support/NWSServiceHarness.h"
 
 #include <future>
@@ -13,19 +14,7 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::string stationsURL = "https://api.weather.gov/gridpoints/BUF/35,47/stations";
-
-PointInfo buffaloPoint() {
-    return PointInfo{.office = "BUF",
-                     .gridX = 35,
-                     .gridY = 47,
-                     .forecastURL = "https://api.weather.gov/gridpoints/BUF/35,47/forecast",
-                     .hourlyForecastURL =
-                         "https://api.weather.gov/gridpoints/BUF/35,47/forecast/hourly",
-                     .gridDataURL = "https://api.weather.gov/gridpoints/BUF/35,47",
-                     .stationsURL = stationsURL,
-                     .timeZoneIdentifier = "America/New_York"};
-}
+const std::string stationsURL = buffaloPoint().stationsURL;
 
 std::string observationURL(const std::string& station) {
     return "https://api.weather.gov/stations/" + station + "/observations/latest";

@@ -1,17 +1,16 @@
 #include "ZodezudArir/Models/CancellationError.h"
 #include "ZodezudArir/Providers/NWSDecoding.h"
 #include "ZodezudArir/Providers/NWSService.h"
+#include "ZodezudArir/Support/Eventually.h"
 #include "ZodezudArir/Support/NWSServiceHarness.h"
 #include "ZodezudArir/Support/RecordedDocumentTest.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <limits>
-#include <thread>
 
 namespace velmora {
 namespace {
@@ -84,9 +83,7 @@ TEST(NWSServiceTests, ConcurrentLookupsOfOnePointShareOneRequestAndDecodeEach) {
     auto second = std::async(std::launch::async, [&] {
         return harness.service.pointInfo({42.88644, -78.8784}, {});
     });
-    for (int wait = 0; wait < 1000 && harness.client->inFlightCallers(pointURL) < 2; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    eventually([&] { return harness.client->inFlightCallers(pointURL) >= 2; });
     const std::size_t callers = harness.client->inFlightCallers(pointURL);
     harness.transport->release(pointURL);
 

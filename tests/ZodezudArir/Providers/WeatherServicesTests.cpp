@@ -1,14 +1,10 @@
-#include "ZodezudArir/Networking/HTTPClient.h"
-#include "ZodezudArir/Networking/ResponseCache.h"
 #include "ZodezudArir/Providers/NCEPRadarService.h"
 #include "ZodezudArir/Providers/NWSService.h"
 #include "ZodezudArir/Providers/WeatherServices.h"
 #include "ZodezudArir/Sample/SampleWeatherService.h"
-#include "ZodezudArir/Support/FakeClock.h"
-#include "ZodezudArir/Support/FakeSleep.h"
-#include "ZodezudArir/Support/FakeTransport.h"
+#include "ZodezudArir/Support/FakeNetwork.h"
+#include "ZodezudArir/Support/TestDates.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -17,23 +13,10 @@
 namespace velmora {
 namespace {
 
-Date utc(int year, unsigned month, unsigned day, int hour, int minute, int second = 0) {
-    using namespace std::chrono;
-    const sys_days date =
-        std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day);
-    return Date::fromUnixSeconds(static_cast<double>(date.time_since_epoch().count()) * 86400.0 +
-                                 hour * 3600 + minute * 60 + second);
-}
-
 const Coordinate buffalo{42.8864, -78.8784};
 
-struct Harness {
-    FakeClock clock;
-    FakeSleep sleep;
-    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
-    std::shared_ptr<HTTPClient> client = std::make_shared<HTTPClient>(
-        transport, std::make_shared<ResponseCache>(std::nullopt, 100, 1e9), "Velmora tests", 0,
-        sleep.function(), clock.function());
+struct Harness : FakeNetwork {
+    std::shared_ptr<HTTPClient> client = makeClient(0);
 };
 
 TEST(WeatherServicesTests, LiveSetPutsOneNWSServiceInThreeRolesAndNCEPRadar) {

@@ -1,7 +1,8 @@
 #include "ZodezudArir/Models/WeatherError.h"
 #include "ZodezudArir/Sample/SampleWeatherService.h"
+#include "ZodezudArir/Support/TestDates.h"
+#include "ZodezudArir/Support/WeatherErrorOf.h"
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -11,14 +12,6 @@
 
 namespace velmora {
 namespace {
-
-Date utc(int year, unsigned month, unsigned day, int hour, int minute, int second = 0) {
-    using namespace std::chrono;
-    const sys_days date =
-        std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day);
-    return Date::fromUnixSeconds(static_cast<double>(date.time_since_epoch().count()) * 86400.0 +
-                                 hour * 3600 + minute * 60 + second);
-}
 
 const Date createdAt = utc(2025, 1, 9, 14, 37, 12);
 const Date topOfHour = utc(2025, 1, 9, 14, 0);
@@ -292,13 +285,9 @@ TEST_F(SampleWeatherServiceTests, RadarIsNotSimulated) {
     EXPECT_EQ(service.attribution(), "Radar is not simulated in Sample Data mode");
     EXPECT_EQ(service.timeline({}).value, RadarTimeline{});
     EXPECT_EQ(service.legend({}), std::nullopt);
-    try {
-        service.image(topOfHour, MercatorBox(0, 0, 1, 1), 256, 256, {});
-        ADD_FAILURE() << "the frame image did not fail";
-    } catch (const WeatherError& error) {
-        EXPECT_EQ(error,
-                  WeatherError::invalidRequest("Radar is not simulated in Sample Data mode."));
-    }
+    EXPECT_EQ(
+        weatherErrorOf([&] { service.image(topOfHour, MercatorBox(0, 0, 1, 1), 256, 256, {}); }),
+        WeatherError::invalidRequest("Radar is not simulated in Sample Data mode."));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "ZodezudArir/Store/AppSettings.h"
 #include "ZodezudArir/Store/JSONFileStore.h"
-#include "ZodezudArir/Store/TemporaryFolder.h"
+#include "ZodezudArir/Support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "ZodezudArir/Store/AppSettings.h"
 #include "ZodezudArir/Store/JSONDecoder.h"
 #include "ZodezudArir/Store/JSONFileStore.h"
-#include "ZodezudArir/Store/TemporaryFolder.h"
+#include "ZodezudArir/Support/TemporaryFolder.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "ZodezudArir/Store/JournalStore.h"
-#include "ZodezudArir/Store/TemporaryFolder.h"
+#include "ZodezudArir/Support/TemporaryFolder.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "ZodezudArir/Support/FakeTransport.h"
 
 #include "ZodezudArir/Models/CancellationError.h"
+#include "ZodezudArir/Support/Bytes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +9,7 @@
 namespace velmora {
 
 FakeTransport::Answer FakeTransport::ok(std::string_view body) {
-    return Answer{200, std::vector<std::uint8_t>(body.begin(), body.end()), {}, nullptr};
+    return Answer{200, bytes(body), {}, nullptr};
 }
 
 FakeTransport::Answer

@@ -1,22 +1,16 @@
 #pragma once
 
-#include "ZodezudArir/Models/WeatherError.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
-#include "ZodezudArir/Networking/ResponseCache.h"
 #include "ZodezudArir/Providers/NWSService.h"
-#include "ZodezudArir/Support/FakeClock.h"
-#include "ZodezudArir/Support/FakeSleep.h"
+#include "ZodezudArir/Support/FakeNetwork.h"
 #include "ZodezudArir/Support/FakeTransport.h"
+#include "ZodezudArir/Support/WeatherErrorOf.h"
 
-#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <ostream>
 #include <stop_token>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmora {
 
@@ -50,15 +44,10 @@ private:
 
 // An NWSService over a fake transport, a fake clock and an instant sleep. The client retries
 // nothing, so each logged request is one request of the service.
-struct NWSServiceHarness {
-    FakeClock clock;
-    FakeSleep sleep;
-    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+struct NWSServiceHarness : FakeNetwork {
     std::shared_ptr<CancellingTransport> cancelling =
         std::make_shared<CancellingTransport>(transport);
-    std::shared_ptr<HTTPClient> client = std::make_shared<HTTPClient>(
-        cancelling, std::make_shared<ResponseCache>(std::nullopt, 100, 1e9), "Velmora tests", 0,
-        sleep.function(), clock.function());
+    std::shared_ptr<HTTPClient> client = makeClient(0, cancelling);
     NWSService service{client, clock.function()};
 
     void serve(const std::string& url, std::string_view body) {
@@ -67,31 +56,6 @@ struct NWSServiceHarness {
     void fail(const std::string& url, int statusCode) {
         transport->answer(url, FakeTransport::status(statusCode));
     }
-
-    std::vector<std::string> requestedURLs() const {
-        std::vector<std::string> urls;
-        for (const auto& request : transport->requests()) {
-            urls.push_back(request.url);
-        }
-        return urls;
-    }
 };
-
-// Failures show their title and detail rather than their bytes.
-inline void PrintTo(const WeatherError& error, std::ostream* out) {
-    *out << error.title() << ": " << error.detail();
-}
-
-// The WeatherError that `call` throws; none when it returns. Any other exception fails the test.
-template <class Call> std::optional<WeatherError> weatherErrorOf(Call&& call) {
-    try {
-        call();
-    } catch (const WeatherError& error) {
-        return error;
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "unexpected exception: " << other.what();
-    }
-    return std::nullopt;
-}
 
 } // namespace velmora

@@ -9,6 +9,22 @@
 
 namespace velmora {
 
+// The bytes of a document the tests read; a missing file fails the test.
+inline std::string documentAt(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ADD_FAILURE() << "missing document " << path;
+        return {};
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The hand-made GetCapabilities document of the radar layer, in the repository's own fixtures.
+inline std::string handMadeCapabilities() {
+    return documentAt(std::filesystem::path(VELMORA_TEST_FIXTURES) / "wms" /
+                      "conus_bref_qcd_GetCapabilities.xml");
+}
+
 // A test over the recorded NWS documents of the shared fixtures folder; it is skipped when that
 // folder is not on this machine.
 class RecordedDocumentTest : public ::testing::Test {
@@ -21,13 +37,7 @@ protected:
 
     // The bytes of `relativePath` under the fixtures folder; a missing file fails the test.
     static std::string recorded(const std::string& relativePath) {
-        std::ifstream file(std::filesystem::path(VELMORA_FIXTURES) / relativePath,
-                           std::ios::binary);
-        if (!file) {
-            ADD_FAILURE() << "missing recorded document " << relativePath;
-            return {};
-        }
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        return documentAt(std::filesystem::path(VELMORA_FIXTURES) / relativePath);
     }
 };
 
