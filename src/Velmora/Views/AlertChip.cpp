@@ -1,6 +1,7 @@
 #include "Velmora/Views/AlertChip.h"
 
 #include "Velmora/Theme/TextStyle.h"
+#include "Velmora/Views/RoundedFill.h"
 #include "Velmora/Views/SymbolView.h"
 #include "ZodezudArir/Models/HazardStyle.h"
 
@@ -27,10 +28,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         constexpr qreal radius = 2;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath fill;
-        fill.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(fill, palette().color(QPalette::Window));
+        fillRoundedRect(painter, QRectF(rect()), radius, palette().color(QPalette::Window));
         // A half-pixel line whose centre runs a quarter pixel in stays inside the bar.
         QPainterPath outline;
         outline.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), radius - 0.25,

@@ -4,6 +4,7 @@
 #include "Velmora/Theme/Theme.h"
 #include "Velmora/Views/AlertChip.h"
 #include "Velmora/Views/InlineState.h"
+#include "Velmora/Views/RoundedFill.h"
 #include "Velmora/Views/SectionHeader.h"
 #include "Velmora/Views/SymbolView.h"
 #include "ZodezudArir/Analysis/AlertRanking.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -61,10 +61,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         constexpr qreal radius = 8;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath background;
-        background.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(background, tint_);
+        fillRoundedRect(painter, QRectF(rect()), radius, tint_);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "Velmora/Views/Card.h"
 
 #include "Velmora/Theme/Theme.h"
+#include "Velmora/Views/RoundedFill.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -28,10 +29,7 @@ void Card::setContent(QWidget* content) {
 
 void Card::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath background;
-    background.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    painter.fillPath(background, Theme::card().resolved(palette()));
+    fillRoundedRect(painter, QRectF(rect()), cornerRadius, Theme::card().resolved(palette()));
     // The stroke's centre runs half a pixel in, so the whole line stays inside the bounds.
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5,

@@ -4,6 +4,7 @@
 #include "Velmora/Theme/Theme.h"
 #include "Velmora/Views/DisplayFont.h"
 #include "Velmora/Views/NumberText.h"
+#include "Velmora/Views/PlainLabel.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -48,14 +49,6 @@ protected:
     }
 };
 
-QLabel* textLabel(QWidget* parent, const char* name, const QFont& font) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
 // The whole part of a chance above zero, then "%"; none otherwise.
 std::string chanceText(std::optional<double> chance) {
     if (!chance || !(*chance > 0) || !std::isfinite(*chance)) {
@@ -69,11 +62,11 @@ std::string chanceText(std::optional<double> chance) {
 ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& formatter,
                          QWidget* parent)
     : QWidget(parent), disclosure_(new DisclosureLabel(this)),
-      name_(textLabel(disclosure_, "name", textFont(TextStyle::callout, QFont::DemiBold))),
-      shortForecast_(textLabel(disclosure_, "shortForecast", textFont(TextStyle::callout))),
-      chance_(textLabel(disclosure_, "chance", textFont(TextStyle::caption))),
-      temperature_(textLabel(disclosure_, "temperature", displayFont(15, QFont::DemiBold))),
-      details_(textLabel(this, "details", textFont(TextStyle::callout))) {
+      name_(plainLabel(disclosure_, "name", textFont(TextStyle::callout, QFont::DemiBold))),
+      shortForecast_(plainLabel(disclosure_, "shortForecast", textFont(TextStyle::callout))),
+      chance_(plainLabel(disclosure_, "chance", textFont(TextStyle::caption))),
+      temperature_(plainLabel(disclosure_, "temperature", displayFont(15, QFont::DemiBold))),
+      details_(plainLabel(this, "details", textFont(TextStyle::callout))) {
     name_->setFixedWidth(nameColumnWidth);
     shortForecast_->setWordWrap(true);
     shortForecast_->setMaximumHeight(2 * QFontMetrics(shortForecast_->font()).lineSpacing());
@@ -105,7 +98,10 @@ ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& f
 
 void ForecastRow::setPeriod(const ForecastPeriod& period, const WeatherFormatter& formatter) {
     period_ = period;
-    name_->setText(QString::fromStdString(period.name));
+    // One line in its column, cut at the end when longer.
+    name_->setText(
+        QFontMetrics(name_->font())
+            .elidedText(QString::fromStdString(period.name), Qt::ElideRight, nameColumnWidth));
     shortForecast_->setText(QString::fromStdString(period.shortForecast));
     const std::string chance = chanceText(period.precipitationChance);
     chance_->setText(QString::fromStdString(chance));

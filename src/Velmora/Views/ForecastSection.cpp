@@ -1,5 +1,6 @@
 #include "Velmora/Views/ForecastSection.h"
 
+#include "Velmora/Theme/Theme.h"
 #include "Velmora/Views/Card.h"
 #include "Velmora/Views/ForecastRow.h"
 #include "Velmora/Views/InlineState.h"
@@ -89,6 +90,7 @@ void ForecastSection::showForecast(const DetailInputs& inputs, const Forecast& f
             divider->setObjectName(QStringLiteral("divider"));
             divider->setFrameShape(QFrame::HLine);
             divider->setFrameShadow(QFrame::Plain);
+            Theme::setTextColor(*divider, Theme::hairline(palette()));
             rowLayout_->addWidget(divider);
         }
     }

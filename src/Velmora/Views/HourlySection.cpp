@@ -3,6 +3,8 @@
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 #include "Velmora/Views/DisplayFont.h"
+#include "Velmora/Views/PlainLabel.h"
+#include "Velmora/Views/RoundedFill.h"
 #include "Velmora/Views/SectionHeader.h"
 #include "ZodezudArir/Models/ForecastPeriod.h"
 #include "ZodezudArir/Models/WeatherTime.h"
@@ -10,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <string>
@@ -23,11 +24,9 @@ constexpr double accentFromChance = 50;
 
 QLabel* centredLabel(QWidget* parent, const char* name, const std::string& text, const QFont& font,
                      const QColor& color) {
-    auto* label = new QLabel(QString::fromStdString(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = plainLabel(parent, name, font);
+    label->setText(QString::fromStdString(text));
     label->setAlignment(Qt::AlignHCenter);
-    label->setFont(font);
     Theme::setTextColor(*label, color);
     return label;
 }
@@ -73,10 +72,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         constexpr qreal radius = 8;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath background;
-        background.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(background, Theme::card().resolved(palette()));
+        fillRoundedRect(painter, QRectF(rect()), radius, Theme::card().resolved(palette()));
     }
 };
 
@@ -124,8 +120,13 @@ void HourlySection::setInputs(const DetailInputs& inputs) {
     }
     const WeatherFormatter formatter = inputs.formatter();
     for (const ForecastPeriod* period : upcoming) {
-        cellLayout_->addWidget(new HourCell(*period, formatter, inputs.timeZone, cells_));
+        auto* cell = new HourCell(*period, formatter, inputs.timeZone, cells_);
+        cellLayout_->addWidget(cell);
+        // A child made while the strip is on screen stays hidden until shown, and a hidden cell
+        // counts for nothing in the height measured below.
+        cell->show();
     }
+    cellLayout_->activate();
     strip_->setFixedHeight(cells_->sizeHint().height());
     sourceLine_->setContent({
         .kind = SourceLine::Kind::forecast,

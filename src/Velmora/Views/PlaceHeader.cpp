@@ -6,6 +6,7 @@
 #include "Velmora/Views/DisplayFont.h"
 #include "Velmora/Views/NumberText.h"
 #include "Velmora/Views/PlaceLoading.h"
+#include "Velmora/Views/PlainLabel.h"
 #include "ZodezudArir/Analysis/WeatherMath.h"
 #include "ZodezudArir/Models/FeelsLikeBasis.h"
 
@@ -23,24 +24,16 @@ namespace {
 constexpr double metresPerMile = 1609.344;
 constexpr double kilometresPerMile = 1.609344;
 
-QLabel* textLabel(QWidget* parent, const char* name, const QFont& font) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 PlaceHeader::PlaceHeader(std::function<void()> refresh, SourceLine::Clock clock, QWidget* parent)
     : QWidget(parent), refresh_(std::move(refresh)),
-      name_(textLabel(this, "name", displayFont(17, QFont::DemiBold))),
-      subtitle_(textLabel(this, "subtitle", textFont(TextStyle::callout))),
+      name_(plainLabel(this, "name", displayFont(17, QFont::DemiBold))),
+      subtitle_(plainLabel(this, "subtitle", textFont(TextStyle::callout))),
       refreshButton_(new QToolButton(this)), observationRow_(new QWidget(this)),
-      temperature_(textLabel(observationRow_, "temperature", displayFont(52, QFont::Medium))),
-      conditions_(textLabel(observationRow_, "conditions", displayFont(15, QFont::Normal))),
-      feelsLike_(textLabel(observationRow_, "feelsLike", textFont(TextStyle::callout))),
+      temperature_(plainLabel(observationRow_, "temperature", displayFont(52, QFont::Medium))),
+      conditions_(plainLabel(observationRow_, "conditions", displayFont(15, QFont::Normal))),
+      feelsLike_(plainLabel(observationRow_, "feelsLike", textFont(TextStyle::callout))),
       sourceLine_(new SourceLine({}, this, std::move(clock))), state_(new InlineState(this)) {
     // At most two lines: the label is cut below the second.
     name_->setWordWrap(true);

@@ -16,8 +16,6 @@
 
 namespace velmora {
 
-class AppModel;
-
 // The rows of the sidebar list, over the application model: the "Workspace" heading and the four
 // pages, then the "My Locations" heading and one row per saved place (or, with none, the row of
 // the "Add a Location…" button). Place rows can be dragged to a new position among themselves.
@@ -62,7 +60,6 @@ public:
     // Invalid when no saved place has the id.
     QModelIndex placeIndex(const Uuid& id) const;
     const std::vector<LocationRow>& locationRows() const { return rows_; }
-    int alertBadge() const { return alertBadge_; }
 
 private:
     void rebuildRows();

@@ -90,6 +90,7 @@ QWidget* SidebarView::makeFooter() {
     auto* divider = new QFrame(footer);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
+    Theme::setTextColor(*divider, Theme::hairline(palette()));
     footerLine_ = new QWidget(footer);
     footerLine_->setObjectName(QStringLiteral("footerLine"));
     footerText_ = new QLabel(footerLine_);
@@ -138,10 +139,9 @@ void SidebarView::installRowWidgets() {
     addFirst->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addFirst->setIcon(QIcon(Icons::tinted("plus.circle", 16, Theme::accent().resolved(palette()),
                                           devicePixelRatioF())));
-    Theme::setTextColor(*addFirst, Theme::accent().resolved(palette()));
-    QPalette buttonText = addFirst->palette();
-    buttonText.setColor(QPalette::ButtonText, Theme::accent().resolved(palette()));
-    addFirst->setPalette(buttonText);
+    QPalette accentText = addFirst->palette();
+    accentText.setColor(QPalette::ButtonText, Theme::accent().resolved(palette()));
+    addFirst->setPalette(accentText);
     connect(addFirst, &QToolButton::clicked, this, [this] { model_.setShowAddLocation(true); });
     rowLayout->addWidget(addFirst);
     rowLayout->addStretch(1);

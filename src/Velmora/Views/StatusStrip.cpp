@@ -2,6 +2,7 @@
 
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
+#include "Velmora/Views/PlainLabel.h"
 #include "Velmora/Views/SymbolView.h"
 
 #include <QFontMetrics>
@@ -32,12 +33,9 @@ StyleLook lookOf(StatusStrip::Style style) {
     return {"exclamationmark.icloud.fill", QColor::fromRgbF(0.62, 0.2, 0.1), Qt::white};
 }
 
-QLabel* plainLabel(QWidget* parent, const char* name, const QFont& font) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
+QLabel* wrappingLabel(QWidget* parent, const char* name, const QFont& font) {
+    QLabel* label = plainLabel(parent, name, font);
     label->setWordWrap(true);
-    label->setFont(font);
     return label;
 }
 
@@ -52,8 +50,8 @@ StatusStrip::StatusStrip(QWidget* parent) : StatusStrip(Content{}, parent) {}
 
 StatusStrip::StatusStrip(Content content, QWidget* parent)
     : QWidget(parent), symbol_(new SymbolView(this)), texts_(new QWidget(this)),
-      title_(plainLabel(texts_, "title", textFont(TextStyle::callout, QFont::DemiBold))),
-      detail_(plainLabel(texts_, "detail", textFont(TextStyle::caption))),
+      title_(wrappingLabel(texts_, "title", textFont(TextStyle::callout, QFont::DemiBold))),
+      detail_(wrappingLabel(texts_, "detail", textFont(TextStyle::caption))),
       button_(new QPushButton(this)) {
     setAutoFillBackground(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

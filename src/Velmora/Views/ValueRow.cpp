@@ -2,6 +2,7 @@
 
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
+#include "Velmora/Views/PlainLabel.h"
 #include "Velmora/Views/SymbolView.h"
 
 #include <QAccessibleWidget>
@@ -41,10 +42,8 @@ void installValueRowInterface() {
     (void)installed;
 }
 
-QLabel* plainLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
+QLabel* wrappingLabel(QWidget* parent, const char* name) {
+    QLabel* label = plainLabel(parent, name);
     label->setWordWrap(true);
     return label;
 }
@@ -54,8 +53,8 @@ QLabel* plainLabel(QWidget* parent, const char* name) {
 ValueRow::ValueRow(QWidget* parent) : ValueRow(Content{}, parent) {}
 
 ValueRow::ValueRow(Content content, QWidget* parent)
-    : QWidget(parent), symbol_(new SymbolView(this)), label_(plainLabel(this, "label")),
-      value_(plainLabel(this, "value")), note_(plainLabel(this, "note")) {
+    : QWidget(parent), symbol_(new SymbolView(this)), label_(wrappingLabel(this, "label")),
+      value_(wrappingLabel(this, "value")), note_(wrappingLabel(this, "note")) {
     installValueRowInterface();
     constexpr int symbolColumnWidth = 18;
     symbol_->setObjectName(QStringLiteral("symbol"));

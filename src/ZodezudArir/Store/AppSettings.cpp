@@ -61,7 +61,7 @@ std::string wireSafeContact(std::string_view contact) {
 std::string AppSettings::userAgent(std::string_view version) const {
     const auto contact = wireSafeContact(nwsContact);
     return "Velmora/" + std::string(version) + " (" +
-           (contact.empty() ? std::string("macOS weather app") : contact) + ")";
+           (contact.empty() ? std::string("Linux weather app") : contact) + ")";
 }
 
 std::size_t AppSettings::hash() const {

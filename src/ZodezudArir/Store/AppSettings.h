@@ -30,7 +30,7 @@ struct AppSettings {
     static constexpr double maxFrameDuration = 2.0;
 
     // "Velmora/<version> (<contact>)", the contact reduced to at most 120 printable ASCII
-    // characters without parentheses; "Velmora/<version> (macOS weather app)" when nothing is left.
+    // characters without parentheses; "Velmora/<version> (Linux weather app)" when nothing is left.
     std::string userAgent(std::string_view version) const;
 
     bool operator==(const AppSettings&) const = default;

@@ -2,6 +2,7 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Map/RadarController.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
 
 #include <QAction>
@@ -16,8 +17,8 @@
 namespace velmora {
 namespace {
 
-const Coordinate buffalo{42.8864, -78.8784};
-const Coordinate rochester{43.1566, -77.6088};
+using test::buffalo;
+using test::rochester;
 const Coordinate erie{42.1292, -80.0851};
 
 RadarTimeline timelineOf(int frameCount) {

@@ -1,5 +1,6 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Waiting.h"
 
@@ -19,19 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::settleUntil;
 
-const Coordinate buffalo{42.8864, -78.8784};
-const Coordinate rochester{43.1566, -77.6088};
+using test::buffalo;
+using test::rochester;
 
 // A model without saved places whose first refresh pass has run; what it asked for waits.
 class AppModelJournalTest : public ::testing::Test {
 protected:
-    AppModel& startModel(const std::vector<SavedLocation>& places = {}) {
-        harness.saveLocations(places);
-        auto& model = harness.startModel();
-        harness.settle();
-        return model;
-    }
-
     // Entries made one after another, newest first in the journal.
     std::vector<Uuid> newEntries(AppModel& model, int count) {
         for (int i = 0; i < count; ++i) {
@@ -81,7 +75,7 @@ protected:
 
 TEST_F(AppModelJournalTest, ANewEntryComesFirstIsSelectedAndShowsTheJournal) {
     const auto place = test::savedPlace("Buffalo", buffalo);
-    auto& model = startModel({place});
+    auto& model = harness.startSettled({place});
     const auto older = model.newEntry();
     model.setSection(AppModel::Section::map);
     model.setSelectedLocationID(std::nullopt);
@@ -148,7 +142,7 @@ TEST(AppModelJournal, DeletingTheSelectedEntrySelectsTheNextOlderOne) {
 }
 
 TEST_F(AppModelJournalTest, AnUpdateKeepsThePositionAndStampsTheTime) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     const auto ids = newEntries(model, 3);
     auto entry = model.journal()[1];
     entry.notes = "Thundersnow at 9 PM";
@@ -172,7 +166,7 @@ TEST_F(AppModelJournalTest, AnUpdateKeepsThePositionAndStampsTheTime) {
 }
 
 TEST_F(AppModelJournalTest, PhotosThatCantBeImportedAreNamedAndTheOthersAdded) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     const auto id = model.newEntry().id;
     struct Case {
         const char* name;
@@ -211,7 +205,7 @@ TEST_F(AppModelJournalTest, PhotosThatCantBeImportedAreNamedAndTheOthersAdded) {
 }
 
 TEST_F(AppModelJournalTest, RemovingAPhotoTwiceSavesBothTimes) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     const auto id = model.newEntry().id;
     model.addPhotos({pictureFile("a.png"), pictureFile("b.png")}, id);
     const auto photos = model.journal().front().photos;
@@ -249,7 +243,7 @@ TEST_F(AppModelJournalTest, PhotoCopiesAreDeletedOnlyOnceTheJournalWithoutThemIs
         {"photo removed", removePhoto, false},
         {"photo removed, save failed", removePhoto, true},
     };
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto ids = newEntries(model, 2);
@@ -276,7 +270,7 @@ TEST_F(AppModelJournalTest, PhotoCopiesAreDeletedOnlyOnceTheJournalWithoutThemIs
 }
 
 TEST_F(AppModelJournalTest, AFailedSaveKeepsTheChangeInMemory) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     const auto ids = newEntries(model, 2);
     const auto stored = storedJournal();
 
@@ -328,7 +322,7 @@ TEST_F(AppModelJournalTest, ASnapshotCapturesWhatEachPlaceHasLoaded) {
     });
     live.forecasts->observations.succeedAll(test::fetched(observation));
     live.forecasts->grids.succeedAll(test::fetched(grid));
-    auto& model = startModel({loaded, empty});
+    auto& model = harness.startSettled({loaded, empty});
     ASSERT_TRUE(settleUntil(harness, [&] {
         const auto weather = model.weather(loaded.id);
         return weather.grid.fetched && weather.observation.fetched && weather.alerts.fetched &&
@@ -372,7 +366,7 @@ TEST_F(AppModelJournalTest, ASnapshotCapturesWhatEachPlaceHasLoaded) {
 }
 
 TEST_F(AppModelJournalTest, ASnapshotWithoutSavedPlacesStillStampsAndSaves) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     const auto id = model.newEntry().id;
     harness.clock.advance(60);
     fs::remove(journalFile());

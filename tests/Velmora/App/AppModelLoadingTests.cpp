@@ -1,5 +1,6 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/Places.h"
 #include "ZodezudArir/Models/CancellationError.h"
 
 #include <exception>
@@ -12,7 +13,7 @@
 namespace velmora {
 namespace {
 
-const Coordinate buffalo{42.8864, -78.8784};
+using test::buffalo;
 
 // One letter per value (point, observation, forecast, hourly, grid, alerts), then "+" when it
 // holds a value, "*" while loading and "!" when failed.

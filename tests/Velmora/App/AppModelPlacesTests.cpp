@@ -1,5 +1,6 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Waiting.h"
 
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 using test::callsStayAt;
 using test::settleUntil;
 
-const Coordinate buffalo{42.8864, -78.8784};
+using test::buffalo;
 
 // The point `metres` north of `from` on the sphere that Coordinate::distance uses.
 Coordinate north(Coordinate from, double metres) {
@@ -52,13 +53,6 @@ std::vector<std::string> names(const std::vector<SavedLocation>& places) {
 // the test answers them.
 class AppModelPlacesTest : public ::testing::Test {
 protected:
-    AppModel& startModel(const std::vector<SavedLocation>& places) {
-        harness.saveLocations(places);
-        auto& model = harness.startModel();
-        harness.settle();
-        return model;
-    }
-
     // Adds a place and waits for the addition to end; gives its result.
     std::optional<WeatherError> add(AppModel& model, const std::string& name, Coordinate coordinate,
                                     std::optional<std::string> subtitle = std::nullopt) {
@@ -187,7 +181,7 @@ TEST(AppModelAddLocation, NameAndSubtitleFallBackOnThePointsPlaceName) {
 
 TEST_F(AppModelPlacesTest, AFailedPointLookupAddsNothing) {
     const auto existing = test::savedPlace("Saved", spread(5));
-    auto& model = startModel({existing});
+    auto& model = harness.startSettled({existing});
     // The first answer goes to the saved place's load, the second to the lookup.
     ASSERT_TRUE(harness.live.forecasts->points.waitForCalls(1));
     harness.live.forecasts->points.failNext(WeatherError::offline());
@@ -202,7 +196,7 @@ TEST_F(AppModelPlacesTest, AFailedPointLookupAddsNothing) {
 }
 
 TEST_F(AppModelPlacesTest, AddingReloadsRegionalAlertsOnlyForAnAreaNotYetCovered) {
-    auto& model = startModel({});
+    auto& model = harness.startSettled({});
     auto& areaAlerts = harness.live.alerts->areaAlerts;
     ASSERT_TRUE(areaAlerts.waitForCalls(1));
     std::map<double, std::optional<std::string>> stateAt = {
@@ -260,7 +254,7 @@ TEST_F(AppModelPlacesTest, RenameTrimsAndKeepsTheFirst80Characters) {
         {"white space only", " \t\n ", std::nullopt},
     };
     const auto place = test::savedPlace("Home", spread(0));
-    auto& model = startModel({place});
+    auto& model = harness.startSettled({place});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = model.locations();
@@ -320,7 +314,7 @@ TEST_F(AppModelPlacesTest, RemovingAPlaceDropsItsWeatherAndItsRunningLoad) {
     auto& points = harness.live.forecasts->points;
     // Results already on their way when the load is cancelled.
     points.setIgnoresCancellation(true);
-    auto& model = startModel({keep, gone});
+    auto& model = harness.startSettled({keep, gone});
     ASSERT_TRUE(points.waitForCalls(2));
     ASSERT_TRUE(settleUntil(harness, [&] { return model.weather().size() == 2; }));
 
@@ -344,7 +338,7 @@ TEST_F(AppModelPlacesTest, MovingByAStepStaysInsideTheList) {
     const auto a = test::savedPlace("A", spread(0));
     const auto b = test::savedPlace("B", spread(1));
     const auto c = test::savedPlace("C", spread(2));
-    auto& model = startModel({a, b, c});
+    auto& model = harness.startSettled({a, b, c});
     struct Case {
         const char* name;
         Uuid id;
@@ -406,7 +400,7 @@ TEST(AppModelMoveLocations, DragPutsThePlacesJustBeforeTheDestinationAndAlwaysSa
 TEST_F(AppModelPlacesTest, AFailedSaveIsShownAndTheChangeIsWrittenByTheNextSave) {
     const auto a = test::savedPlace("A", spread(0));
     const auto b = test::savedPlace("B", spread(1));
-    auto& model = startModel({a, b});
+    auto& model = harness.startSettled({a, b});
     fs::remove_all(harness.dataFolder());
     std::ofstream(harness.dataFolder()).put('x');
 

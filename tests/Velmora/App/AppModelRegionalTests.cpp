@@ -1,5 +1,6 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Waiting.h"
 #include "ZodezudArir/Models/RegionalPlace.h"
@@ -19,8 +20,8 @@ using test::settleUntil;
 using test::waitUntilAnswered;
 using ::testing::UnorderedElementsAre;
 
-const Coordinate buffalo{42.8864, -78.8784};
-const Coordinate rochester{43.1566, -77.6088};
+using test::buffalo;
+using test::rochester;
 const Coordinate erie{42.1292, -80.0851};
 
 std::string zone(int number) {
@@ -57,13 +58,6 @@ Fetched<std::vector<WeatherAlert>> alertList(std::vector<WeatherAlert> alerts) {
 // A model whose first refresh pass has run; everything it asked for waits for an answer.
 class AppModelRegionalTest : public ::testing::Test {
 protected:
-    AppModel& startModel(const std::vector<SavedLocation>& places = {}) {
-        harness.saveLocations(places);
-        auto& model = harness.startModel();
-        harness.settle();
-        return model;
-    }
-
     // Answers the regional alert request that waits (the first pass's, or a refresh's) and
     // waits until the model has applied it.
     void answerRegionalAlerts(AppModel& model, Fetched<std::vector<WeatherAlert>> result) {
@@ -131,7 +125,7 @@ TEST(AppModelRegionalAreas, TheStatesOfLoadedPointsJoinTheFixedAreas) {
 }
 
 TEST_F(AppModelRegionalTest, AFailedRequestKeepsTheListAndStillCompletesItsOutlines) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     const auto alert = alertNaming("a", {zone(1)});
     zoneShapes().failNext(WeatherError::http(500));
     answerRegionalAlerts(model, alertList({alert}));
@@ -157,7 +151,7 @@ TEST_F(AppModelRegionalTest, AFailedRequestKeepsTheListAndStillCompletesItsOutli
 }
 
 TEST_F(AppModelRegionalTest, OnlyMissingOutlinesOfAlertsInForceAreFetchedFourAtATime) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     zoneShapes().succeedNext(squareAround(buffalo));
     zoneShapes().succeedNext(squareAround(buffalo));
     answerRegionalAlerts(model, alertList({alertNaming("cached", {zone(1), zone(2)})}));
@@ -212,7 +206,7 @@ TEST_F(AppModelRegionalTest, ShapeAndAffectedPlacesUseOwnPolygonsThenCachedZones
     zoneShapes().answerAll([](const std::string& address) {
         return address == zone(1) ? std::optional(squareAround(buffalo)) : std::nullopt;
     });
-    auto& model = startModel({inBuffalo, inRochester});
+    auto& model = harness.startSettled({inBuffalo, inRochester});
     ASSERT_TRUE(settleUntil(harness, [&] {
         return model.weather(inRochester.id).alerts.fetched.has_value() &&
                model.weather(inBuffalo.id).alerts.fetched.has_value();
@@ -250,7 +244,7 @@ TEST_F(AppModelRegionalTest, ShapeAndAffectedPlacesUseOwnPolygonsThenCachedZones
 }
 
 TEST_F(AppModelRegionalTest, LateOutlinesOfTheOtherModeAreDropped) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     answerRegionalAlerts(model, alertList({alertNaming("a", {zone(1)})}));
     ASSERT_TRUE(zoneShapes().waitForCalls(1));
 
@@ -264,7 +258,7 @@ TEST_F(AppModelRegionalTest, LateOutlinesOfTheOtherModeAreDropped) {
 
 TEST_F(AppModelRegionalTest, StormReportsComeFromTheSelectedPlacesOffice) {
     const auto place = test::savedPlace("Albany", {42.6526, -73.7562});
-    auto& model = startModel({place});
+    auto& model = harness.startSettled({place});
     auto& reports = harness.live.stormReports->reports;
     ASSERT_TRUE(reports.waitForCalls(1));
     // The first pass ran before the place's point was loaded.
@@ -285,7 +279,7 @@ TEST_F(AppModelRegionalTest, StormReportsComeFromTheSelectedPlacesOffice) {
 }
 
 TEST_F(AppModelRegionalTest, AFailedStormReportLoadKeepsTheReportsShown) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     auto& reports = harness.live.stormReports->reports;
     StormReport report;
     report.event = "Snow";
@@ -302,7 +296,7 @@ TEST_F(AppModelRegionalTest, AFailedStormReportLoadKeepsTheReportsShown) {
 }
 
 TEST_F(AppModelRegionalTest, AtMostFourRegionalPlacesLoadAtOnceEachPointFirst) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     const auto& places = RegionalPlace::westernNewYork();
     ASSERT_EQ(places.size(), 20u);
     auto& forecasts = *harness.live.forecasts;
@@ -355,7 +349,7 @@ TEST_F(AppModelRegionalTest, AtMostFourRegionalPlacesLoadAtOnceEachPointFirst) {
 }
 
 TEST_F(AppModelRegionalTest, EachRegionalResultReplacesItsEntryWhole) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     const auto& places = RegionalPlace::westernNewYork();
     auto& forecasts = *harness.live.forecasts;
     auto ended = alertNaming("ended", {});
@@ -401,7 +395,7 @@ TEST_F(AppModelRegionalTest, EachRegionalResultReplacesItsEntryWhole) {
 }
 
 TEST_F(AppModelRegionalTest, SwitchingModesStopsTheRunningRegionalLoad) {
-    auto& model = startModel();
+    auto& model = harness.startSettled();
     auto& points = harness.live.forecasts->points;
     // Points already on their way when the run is cancelled.
     points.setIgnoresCancellation(true);

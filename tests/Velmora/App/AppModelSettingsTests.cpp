@@ -1,6 +1,7 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Map/RadarController.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Waiting.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
@@ -18,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::waitUntilAnswered;
 
-const Coordinate buffalo{42.8864, -78.8784};
-const Coordinate rochester{43.1566, -77.6088};
+using test::buffalo;
+using test::rochester;
 
 AppSettings withRadar(bool on) {
     AppSettings settings;
@@ -121,13 +122,13 @@ TEST(AppModelSettings, SettingAndClearingTheContactEachPushAUserAgent) {
 
     model.updateSettings([](AppSettings& s) { s.nwsContact = "spotter@example.com"; });
     // The client takes the new text only once the change has returned.
-    EXPECT_EQ(harness.client->userAgent(), "Velmora/" + version + " (macOS weather app)");
+    EXPECT_EQ(harness.client->userAgent(), "Velmora/" + version + " (Linux weather app)");
     harness.settle();
     EXPECT_EQ(harness.client->userAgent(), "Velmora/" + version + " (spotter@example.com)");
 
     model.updateSettings([](AppSettings& s) { s.nwsContact.clear(); });
     harness.settle();
-    EXPECT_EQ(harness.client->userAgent(), "Velmora/" + version + " (macOS weather app)");
+    EXPECT_EQ(harness.client->userAgent(), "Velmora/" + version + " (Linux weather app)");
 }
 
 TEST(AppModelSettings, SwitchingTheRadarLayerOnRefreshesTheTimelineEachTime) {

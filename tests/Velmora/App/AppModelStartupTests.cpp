@@ -1,6 +1,7 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/NetworkMonitor.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Coordinate buffalo{42.8864, -78.8784};
-const Coordinate rochester{43.1566, -77.6088};
+using test::buffalo;
+using test::rochester;
 
 // The one file in `folder` whose name starts with `prefix`; empty when there is not exactly one.
 fs::path onlyFileStartingWith(const fs::path& folder, const std::string& prefix) {

@@ -237,6 +237,20 @@ struct Harness {
         }
     }
 
+    // With four frames loaded, asks for `viewport`'s images and a new timeline and leaves both
+    // waiting on a radar that goes on past cancellation; false when the images were not asked.
+    bool leaveFramesAndTimelineWaiting(const Viewport& viewport) {
+        radar->ignoreCancellation();
+        loadTimeline(0, 4);
+        controller->setViewport(viewport);
+        queue->advance(0.36);
+        if (!radar->waitForImageCalls(4)) {
+            return false;
+        }
+        controller->refreshTimeline();
+        return true;
+    }
+
     // Shows `viewport` with every frame of the timeline answered by an image tagged `tag`.
     void show(const Viewport& viewport, int tag) {
         const auto& frames = controller->frames();
@@ -745,13 +759,8 @@ TEST(RadarControllerTests, ReplacingTheProviderStartsOverAndReloadsTheLastRegion
 
 TEST(RadarControllerTests, LateResultsOfAReplacedProviderAreDropped) {
     Harness h;
-    h.radar->ignoreCancellation();
-    h.loadTimeline(0, 4);
     const auto viewport = viewportAt(0);
-    h.controller->setViewport(viewport);
-    h.queue->advance(0.36);
-    ASSERT_TRUE(h.radar->waitForImageCalls(4));
-    h.controller->refreshTimeline(); // its answer comes only after the switch
+    ASSERT_TRUE(h.leaveFramesAndTimelineWaiting(viewport)); // answered only after the switch
 
     const auto sample = std::make_shared<FakeRadar>(false);
     h.controller->replaceProvider(sample);
@@ -770,13 +779,8 @@ TEST(RadarControllerTests, LateResultsOfAReplacedProviderAreDropped) {
 
 TEST(RadarControllerTests, WorkFinishingAfterTheControllerIsGoneTouchesNothing) {
     Harness h;
-    h.radar->ignoreCancellation();
-    h.loadTimeline(0, 4);
     const auto viewport = viewportAt(0);
-    h.controller->setViewport(viewport);
-    h.queue->advance(0.36);
-    ASSERT_TRUE(h.radar->waitForImageCalls(4));
-    h.controller->refreshTimeline();
+    ASSERT_TRUE(h.leaveFramesAndTimelineWaiting(viewport));
     h.controller.reset();
 
     h.radar->answerTimeline(timelineOf(0, 5));

@@ -40,6 +40,9 @@ public:
 
     // Creates the model; its first refresh pass waits in the queue.
     AppModel& startModel();
+    // Saves `locations`, creates the model and runs its first refresh pass; what that pass asked
+    // for waits.
+    AppModel& startSettled(const std::vector<SavedLocation>& locations = {});
     AppModel& model() { return *model_; }
     void destroyModel();
 
@@ -136,6 +139,13 @@ inline AppModel& AppModelHarness::startModel() {
     };
     model_ = std::make_unique<AppModel>(std::move(environment));
     return *model_;
+}
+
+inline AppModel& AppModelHarness::startSettled(const std::vector<SavedLocation>& locations) {
+    saveLocations(locations);
+    AppModel& started = startModel();
+    settle();
+    return started;
 }
 
 inline void AppModelHarness::destroyModel() {

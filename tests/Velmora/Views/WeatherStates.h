@@ -3,6 +3,7 @@
 #include "Velmora/App/Loadable.h"
 #include "Velmora/App/LocationWeather.h"
 #include "Velmora/Support/FakeProviders.h"
+#include "Velmora/Support/Places.h"
 #include "Velmora/Views/DetailInputs.h"
 #include "ZodezudArir/Models/Coordinate.h"
 #include "ZodezudArir/Models/DataSource.h"
@@ -26,7 +27,6 @@ namespace velmora::test {
 
 // 2024-01-15 18:40 UTC, 1:40 PM in New York.
 inline const Date testNow(727036800);
-inline const Coordinate buffalo{42.8864, -78.8784};
 
 template <class T>
 Loadable<T> loaded(T value, Date fetchedAt = testNow, DataSource source = DataSource::nws,

@@ -125,7 +125,7 @@ TEST(AppSettingsTests, setValuesAreWrittenUnclampedAndClampedOnTheNextLoad) {
 }
 
 TEST(AppSettingsTests, userAgentSendsOnlyASafeContact) {
-    const std::string fallback = "Velmora/1.2.3 (macOS weather app)";
+    const std::string fallback = "Velmora/1.2.3 (Linux weather app)";
     const struct {
         std::string contact;
         std::string userAgent;
