@@ -11,8 +11,10 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QStyleOption>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +51,42 @@ protected:
     }
 };
 
+// Wraps onto at most two lines and ends the second with "…" when the text needs more, rather
+// than cutting a third line through the middle.
+class TwoLineLabel : public QLabel {
+public:
+    TwoLineLabel(QWidget* parent, const char* name, const QFont& font) : QLabel(parent) {
+        setObjectName(QString::fromLatin1(name));
+        setTextFormat(Qt::PlainText);
+        setFont(font);
+        setWordWrap(true);
+        setMaximumHeight(2 * QFontMetrics(font).lineSpacing());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QFontMetrics metrics(font());
+        const QString shown = text();
+        QTextLayout layout(shown, font());
+        layout.beginLayout();
+        for (int lineNumber = 0; lineNumber < 2; ++lineNumber) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(width());
+            const QString piece = lineNumber == 0 ? shown.mid(line.textStart(), line.textLength())
+                                                  : metrics.elidedText(shown.mid(line.textStart()),
+                                                                       Qt::ElideRight, width());
+            painter.drawText(QPoint(0, lineNumber * metrics.lineSpacing() + metrics.ascent()),
+                             piece);
+        }
+        layout.endLayout();
+    }
+};
+
 // The whole part of a chance above zero, then "%"; none otherwise.
 std::string chanceText(std::optional<double> chance) {
     if (!chance || !(*chance > 0) || !std::isfinite(*chance)) {
@@ -63,13 +101,11 @@ ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& f
                          QWidget* parent)
     : QWidget(parent), disclosure_(new DisclosureLabel(this)),
       name_(plainLabel(disclosure_, "name", textFont(TextStyle::callout, QFont::DemiBold))),
-      shortForecast_(plainLabel(disclosure_, "shortForecast", textFont(TextStyle::callout))),
+      shortForecast_(new TwoLineLabel(disclosure_, "shortForecast", textFont(TextStyle::callout))),
       chance_(plainLabel(disclosure_, "chance", textFont(TextStyle::caption))),
       temperature_(plainLabel(disclosure_, "temperature", displayFont(15, QFont::DemiBold))),
       details_(plainLabel(this, "details", textFont(TextStyle::callout))) {
     name_->setFixedWidth(nameColumnWidth);
-    shortForecast_->setWordWrap(true);
-    shortForecast_->setMaximumHeight(2 * QFontMetrics(shortForecast_->font()).lineSpacing());
     temperature_->setFixedWidth(temperatureColumnWidth);
     temperature_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     details_->setWordWrap(true);
