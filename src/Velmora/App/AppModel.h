@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Velmora/App/LoadResult.h"
-#include "Velmora/App/Loadable.h"
+#include "Velmora/Work/LoadResult.h"
+#include "Velmora/Work/Loadable.h"
 #include "Velmora/App/LocationWeather.h"
 #include "Velmora/App/ReachabilitySource.h"
 #include "Velmora/App/RegionalWeather.h"

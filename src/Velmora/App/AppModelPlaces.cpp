@@ -1,5 +1,5 @@
 #include "Velmora/App/AppModel.h"
-#include "Velmora/App/BackgroundTask.h"
+#include "Velmora/Work/BackgroundTask.h"
 #include "Velmora/App/SaveError.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Velmora/App/AppModel.h"
-#include "Velmora/App/BackgroundTask.h"
+#include "Velmora/Work/BackgroundTask.h"
 #include "Velmora/App/SaveError.h"
-#include "Velmora/Map/RadarController.h"
+#include "Velmora/App/RadarController.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Velmora/App/Loadable.h"
+#include "Velmora/Work/Loadable.h"
 #include "ZodezudArir/Models/Forecast.h"
 #include "ZodezudArir/Models/GridForecast.h"
 #include "ZodezudArir/Models/PointInfo.h"

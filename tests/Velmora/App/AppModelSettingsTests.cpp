@@ -1,5 +1,5 @@
 #include "Velmora/App/AppModel.h"
-#include "Velmora/Map/RadarController.h"
+#include "Velmora/App/RadarController.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"

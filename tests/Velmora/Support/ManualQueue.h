@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Velmora/App/MainQueue.h"
+#include "Velmora/Work/MainQueue.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,0 +1,103 @@
+#include "Velmora/Shell/VelmoraApp.h"
+
+#include "Velmora/Components/Shortcuts.h"
+#include "Velmora/Shell/AppCommands.h"
+#include "Velmora/Theme/Theme.h"
+#include "Velmora/Window/PlaceholderPage.h"
+#include "Velmora/Window/RootView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+constexpr QSize mainWindowDefaultSize(1360, 860);
+
+// Gives a window the accent colour as the tint of its controls, and gives it again when the
+// desktop's palette changes between light and dark.
+class AccentTint : public QObject {
+public:
+    explicit AccentTint(QWidget& window) : QObject(&window), window_(window) {
+        apply();
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::ApplicationPaletteChange) {
+            apply();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply() {
+        const QColor accent = Theme::accent().resolved(QApplication::palette());
+        QPalette palette = window_.palette();
+        palette.setColor(QPalette::Highlight, accent);
+        palette.setColor(QPalette::Link, accent);
+        window_.setPalette(palette);
+    }
+
+    QWidget& window_;
+};
+
+std::unique_ptr<QWidget> makeSettingsWindow() {
+    auto window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("settingsWindow"));
+    window->setWindowTitle(QStringLiteral("Settings"));
+    auto* layout = new QVBoxLayout(window.get());
+    layout->addWidget(new PlaceholderPage(QStringLiteral("Settings")));
+    return window;
+}
+
+} // namespace
+
+VelmoraApp::VelmoraApp(AppModel::Environment environment)
+    : model_(std::make_unique<AppModel>(std::move(environment))),
+      mainWindow_(std::make_unique<RootView>(*model_)), settingsWindow_(makeSettingsWindow()) {
+    QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    mainWindow_->setObjectName(QStringLiteral("mainWindow"));
+    mainWindow_->setWindowTitle(QStringLiteral("Velmora"));
+    mainWindow_->resize(mainWindowDefaultSize);
+    commands_ = new AppCommands(*model_, *mainWindow_->menuBar(), mainWindow_.get());
+    addSettingsItem();
+    new AccentTint(*mainWindow_);
+    new AccentTint(*settingsWindow_);
+
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+// The windows go before the model they show.
+VelmoraApp::~VelmoraApp() {
+    settingsWindow_.reset();
+    mainWindow_.reset();
+}
+
+void VelmoraApp::showSettings() {
+    settingsWindow_->show();
+    settingsWindow_->raise();
+    settingsWindow_->activateWindow();
+}
+
+// The platform's standard item for the settings window; on a Mac Qt moves it into the
+// application menu.
+void VelmoraApp::addSettingsItem() {
+    QMenu* file = commands_->fileMenu();
+    file->addSeparator();
+    QAction* settings = file->addAction(QStringLiteral("Settings…"));
+    settings->setShortcut(Shortcuts::settings());
+    settings->setMenuRole(QAction::PreferencesRole);
+    connect(settings, &QAction::triggered, this, &VelmoraApp::showSettings);
+}
+
+} // namespace velmora

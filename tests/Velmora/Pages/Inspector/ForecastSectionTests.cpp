@@ -1,0 +1,184 @@
+#include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Theme/Theme.h"
+#include "Velmora/Pages/Inspector/ForecastRow.h"
+#include "Velmora/Pages/Inspector/ForecastSection.h"
+#include "Velmora/Components/InlineState.h"
+#include "Velmora/Components/SourceLine.h"
+#include "Velmora/Support/WeatherStates.h"
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using test::failed;
+using test::loaded;
+using test::testNow;
+
+ForecastPeriod period(std::int64_t number, const std::string& name, Date start, bool isDaytime) {
+    return ForecastPeriod{.number = number,
+                          .name = name,
+                          .start = start,
+                          .end = start + 43200,
+                          .isDaytime = isDaytime,
+                          .temperatureC = -2,
+                          .shortForecast = "Lake Effect Snow",
+                          .detailedForecast = "Lake effect snow, heavy at times.",
+                          .precipitationChance = 90};
+}
+
+// A period that has ended, then "Tonight" and "Tuesday".
+Forecast forecast() {
+    Forecast forecast;
+    forecast.updated = testNow - 3600;
+    forecast.periods = {period(1, "This Afternoon", testNow - 50000, true),
+                        period(2, "Tonight", testNow - 3600, false),
+                        period(3, "Tuesday", testNow + 39600, true)};
+    return forecast;
+}
+
+class ForecastSectionTests : public testing::Test {
+protected:
+    int retries = 0;
+    QWidget pane;
+    ForecastSection* section =
+        new ForecastSection([this] { ++retries; }, [] { return testNow; }, &pane);
+
+    void show(LocationWeather weather) { section->setInputs(test::inputsFor(std::move(weather))); }
+    std::vector<ForecastRow*> rows() const {
+        const auto found = section->findChildren<ForecastRow*>();
+        return {found.begin(), found.end()};
+    }
+    bool shows(const char* name) const {
+        return test::shows(section->findChild<QWidget*>(name), *section);
+    }
+};
+
+TEST_F(ForecastSectionTests, ShowsThePeriodsOrTheFailureOnceThePointIsKnown) {
+    enum class Shown { nothing, list, failure };
+    struct Case {
+        const char* name;
+        LocationWeather weather;
+        Shown shown;
+    };
+    const auto point = loaded(test::pointOf("BUF"));
+    const WeatherError offline = WeatherError::offline();
+    const Case cases[] = {
+        {"nothing yet", test::weather(), Shown::nothing},
+        {"loading for the first time",
+         test::weather().point(point).forecast(test::loading<Forecast>()), Shown::nothing},
+        {"failed with a point", test::weather().point(point).forecast(failed<Forecast>(offline)),
+         Shown::failure},
+        {"failed without a point",
+         test::weather().point(failed<PointInfo>(offline)).forecast(failed<Forecast>(offline)),
+         Shown::nothing},
+        {"failed after a forecast without periods",
+         test::weather().point(point).forecast(failed(offline, loaded(Forecast{}))),
+         Shown::failure},
+        {"a forecast without periods", test::weather().point(point).forecast(loaded(Forecast{})),
+         Shown::nothing},
+        {"a failed reload keeps the periods",
+         test::weather().point(point).forecast(failed(offline, loaded(forecast()))), Shown::list},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.weather);
+        EXPECT_EQ(section->isHidden(), c.shown == Shown::nothing);
+        EXPECT_EQ(shows("forecastCard"), c.shown == Shown::list);
+        EXPECT_EQ(shows("forecastSource"), c.shown == Shown::list);
+        EXPECT_EQ(shows("forecastState"), c.shown == Shown::failure);
+        if (c.shown == Shown::failure) {
+            const auto* state = test::child<InlineState>(*section, "forecastState");
+            EXPECT_EQ(state->content().message, "Text forecast unavailable: You're offline");
+            state->findChild<QPushButton*>("retryButton")->click();
+            EXPECT_EQ(retries, 1);
+            retries = 0;
+        }
+    }
+}
+
+TEST_F(ForecastSectionTests, ListsThePeriodsThatHaveNotEndedWithDividersBetween) {
+    show(test::weather().point(loaded(test::pointOf("BUF"))).forecast(loaded(forecast())));
+    const auto shown = rows();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->period().name, "Tonight");
+    EXPECT_EQ(shown[1]->period().name, "Tuesday");
+    // No divider after the forecast's last period.
+    EXPECT_EQ(section->findChildren<QFrame*>("divider").size(), 1);
+
+    const auto& line = test::child<SourceLine>(*section, "forecastSource")->content();
+    EXPECT_EQ(line.kind, SourceLine::Kind::forecast);
+    EXPECT_EQ(line.detail, "Issued by NWS BUF");
+    EXPECT_EQ(line.time, testNow - 3600);
+    EXPECT_EQ(line.dataKind, DataKind::forecast);
+
+    Forecast ended = forecast();
+    ended.periods.resize(1);
+    show(test::weather().forecast(loaded(ended)));
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(shows("forecastCard"));
+    EXPECT_EQ(test::child<SourceLine>(*section, "forecastSource")->content().detail,
+              "Issued by NWS ");
+}
+
+TEST_F(ForecastSectionTests, AnOpenedRowStaysOpenThroughARebuild) {
+    show(test::weather().forecast(loaded(forecast())));
+    ForecastRow* tuesday = rows()[1];
+    EXPECT_FALSE(tuesday->isExpanded());
+    EXPECT_FALSE(test::shows(tuesday->findChild<QLabel*>("details"), *tuesday));
+    tuesday->findChild<QAbstractButton*>("disclosure")->click();
+    EXPECT_TRUE(test::shows(tuesday->findChild<QLabel*>("details"), *tuesday));
+    EXPECT_EQ(test::labelText(*tuesday, "details"), "Lake effect snow, heavy at times.");
+
+    Forecast updated = forecast();
+    updated.periods[2].shortForecast = "Snow Showers";
+    show(test::weather().forecast(loaded(updated)));
+    ASSERT_EQ(rows().size(), 2u);
+    EXPECT_EQ(rows()[1], tuesday);
+    EXPECT_TRUE(tuesday->isExpanded());
+    EXPECT_EQ(test::labelText(*tuesday, "shortForecast"), "Snow Showers");
+}
+
+TEST_F(ForecastSectionTests, RowShowsChanceAndTemperature) {
+    struct Case {
+        const char* name;
+        std::optional<double> chance;
+        bool isDaytime;
+        std::string chanceText;
+        std::string spoken;
+    };
+    const Case cases[] = {
+        {"chance with a fraction is cut", 39.6, true, "39%",
+         "Tuesday, Lake Effect Snow, 39%, 28\u00B0"},
+        {"chance of 0: none shown", 0, true, "", "Tuesday, Lake Effect Snow, 28\u00B0"},
+        {"no chance, night", std::nullopt, false, "", "Tuesday, Lake Effect Snow, 28\u00B0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForecastPeriod shown = period(3, "Tuesday", testNow, c.isDaytime);
+        shown.precipitationChance = c.chance;
+        const ForecastRow row(shown, WeatherFormatter(UnitPreferences::us));
+        const auto* chance = test::child<QLabel>(row, "chance");
+        EXPECT_EQ(test::shows(chance, row), !c.chanceText.empty());
+        EXPECT_EQ(chance->text().toStdString(), c.chanceText);
+        EXPECT_EQ(chance->palette().color(QPalette::WindowText),
+                  Theme::accent().resolved(row.palette()));
+        const auto* temperature = test::child<QLabel>(row, "temperature");
+        EXPECT_EQ(temperature->text().toStdString(), "28\u00B0");
+        EXPECT_EQ(temperature->palette().color(QPalette::WindowText),
+                  c.isDaytime ? row.palette().color(QPalette::WindowText)
+                              : Theme::secondaryLabel(row.palette()));
+        EXPECT_EQ(row.findChild<QAbstractButton*>("disclosure")->accessibleName().toStdString(),
+                  c.spoken);
+    }
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,193 @@
+#include "Velmora/Shell/VelmoraApp.h"
+#include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Window/RootView.h"
+#include "Velmora/Components/StatusStrip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+// The application on a model with fake services, in a fresh data folder where onboarding is
+// done, so no welcome sheet is open.
+class Application {
+public:
+    Application() {
+        AppSettings settings;
+        settings.hasCompletedOnboarding = true;
+        harness.saveSettings(settings);
+        harness.live.answerEverything();
+        harness.sample.answerEverything();
+        app = std::make_unique<VelmoraApp>(AppModel::Environment{
+            .clock = harness.clock.function(),
+            .queue = harness.queue,
+            .dataFolder = harness.dataFolder(),
+            .cacheFolder = harness.cacheFolder(),
+            .transport = harness.transport,
+            .liveServices = [this](std::shared_ptr<HTTPClient>) { return harness.live.services(); },
+            .sampleServices = [this](Date) { return harness.sample.services(); },
+            .reachability = std::make_unique<ReachabilitySource>(),
+        });
+        harness.settle();
+        test::drainEvents();
+    }
+
+    ~Application() {
+        app.reset();
+        test::drainEvents();
+    }
+
+    QAction* settingsItem() const {
+        for (QAction* menu : app->mainWindow().menuBar()->actions()) {
+            if (menu->text() != QLatin1String("File")) {
+                continue;
+            }
+            for (QAction* item : menu->menu()->actions()) {
+                if (item->text() == QStringLiteral("Settings…")) {
+                    return item;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    test::AppModelHarness harness;
+    std::unique_ptr<VelmoraApp> app;
+};
+
+TEST(VelmoraApp, MainWindowOpensAtItsDefaultSizeAndKeepsTheContentMinimum) {
+    Application application;
+    RootView& window = application.app->mainWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Velmora");
+    EXPECT_EQ(window.size(), QSize(1360, 860));
+
+    window.resize(600, 400);
+    test::drainEvents();
+    EXPECT_GE(window.centralWidget()->width(), 1100);
+    EXPECT_GE(window.centralWidget()->height(), 620);
+    EXPECT_GE(window.minimumSize().width(), 1100);
+    EXPECT_GE(window.minimumSize().height(), 620);
+}
+
+TEST(VelmoraApp, SettingsItemOpensTheSettingsWindow) {
+    Application application;
+    QWidget& settings = application.app->settingsWindow();
+    EXPECT_FALSE(settings.isVisible());
+    EXPECT_TRUE(settings.isWindow());
+    EXPECT_EQ(settings.windowTitle(), "Settings");
+
+    QAction* item = application.settingsItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    item->trigger();
+    test::drainEvents();
+    EXPECT_TRUE(settings.isVisible());
+}
+
+// Runs the event loop, doing the steps one after the other; gives whether the application quit
+// by itself before the steps ran out (a second later).
+bool quitsDuring(const std::vector<std::function<void()>>& steps) {
+    int delay = 0;
+    for (const auto& step : steps) {
+        QTimer::singleShot(delay += 100, qApp, step);
+    }
+    QTimer::singleShot(delay + 1000, qApp, [] { QCoreApplication::exit(1); });
+    return QApplication::exec() == 0;
+}
+
+TEST(VelmoraApp, ClosingTheOnlyWindowQuits) {
+    Application application;
+    EXPECT_TRUE(quitsDuring({[&] { application.app->mainWindow().close(); }}));
+}
+
+TEST(VelmoraApp, ClosingTheMainWindowWhileSettingsAreOpenQuitsOnlyWithTheSettings) {
+    Application application;
+    bool settingsStillOpen = false;
+    bool quit = quitsDuring({
+        [&] { application.app->showSettings(); },
+        [&] { application.app->mainWindow().close(); },
+        [&] { settingsStillOpen = application.app->settingsWindow().isVisible(); },
+    });
+    EXPECT_FALSE(quit);
+    EXPECT_TRUE(settingsStillOpen);
+
+    quit = quitsDuring({[&] { application.app->settingsWindow().close(); }});
+    EXPECT_TRUE(quit);
+}
+
+TEST(VelmoraApp, BothWindowsShowTheOneModel) {
+    Application application;
+    auto& strip =
+        *application.app->mainWindow().findChild<StatusStrip*>(QStringLiteral("connectionStrip"));
+    EXPECT_FALSE(strip.isVisible());
+
+    application.app->model().setSampleMode(true);
+    application.harness.settle();
+    EXPECT_TRUE(strip.isVisible());
+    EXPECT_EQ(strip.content().style, StatusStrip::Style::sample);
+}
+
+// A port on which nothing listens: requests sent through it as a proxy fail at once, so the
+// application never reaches a real server.
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+TEST(VelmoraProcess, RunsOffscreenUntilTerminatedThenExitsCleanly) {
+    const QString binary = QStringLiteral(VELMORA_APP_BINARY);
+    ASSERT_TRUE(QFileInfo(binary).isExecutable()) << "No application at " << binary.toStdString();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    for (const char* name :
+         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+        environment.insert(QString::fromLatin1(name), proxy);
+    }
+    environment.remove(QStringLiteral("no_proxy"));
+    environment.remove(QStringLiteral("NO_PROXY"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(binary, {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    EXPECT_FALSE(process.waitForFinished(2000)) << "The application ended by itself";
+
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    // Nothing is written at start or at quit.
+    const std::filesystem::path dataFolder = home.filePath(QStringLiteral("data")).toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dataFolder / "Velmora" / "settings.json"));
+    EXPECT_FALSE(std::filesystem::exists(dataFolder / "Velmora" / "locations.json"));
+}
+
+} // namespace
+} // namespace velmora
