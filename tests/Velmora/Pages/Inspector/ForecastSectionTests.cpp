@@ -7,6 +7,7 @@
 #include "Velmora/Theme/Theme.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -179,6 +180,23 @@ TEST_F(ForecastSectionTests, RowShowsChanceAndTemperature) {
         EXPECT_EQ(row.findChild<QAbstractButton*>("disclosure")->accessibleName().toStdString(),
                   c.spoken);
     }
+}
+
+// In the inspector at its first width (330 points less its margins and the card's) a common
+// three-word forecast keeps both of its lines whole.
+TEST_F(ForecastSectionTests, RowKeepsAThreeWordForecastWholeAtTheInspectorsFirstWidth) {
+    ForecastPeriod shown = period(4, "Wednesday Night", testNow, false);
+    shown.shortForecast = "Snow Showers Likely";
+    shown.precipitationChance = 60;
+    ForecastRow row(shown, WeatherFormatter(UnitPreferences::us));
+    row.resize(280, 60);
+    row.show();
+    test::drainEvents();
+    const auto* label = test::child<QLabel>(row, "shortForecast");
+    const QFontMetrics metrics(label->font());
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.height(), 2 * metrics.lineSpacing()) << "label width " << label->width();
 }
 
 // The colour as painted over the row's background (the colour may be translucent).
