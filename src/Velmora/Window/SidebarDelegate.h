@@ -24,6 +24,8 @@ public:
 private:
     void paintHeading(QPainter* painter, const QStyleOptionViewItem& option,
                       const QModelIndex& index) const;
+    void paintPage(QPainter* painter, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) const;
     void paintBadge(QPainter* painter, const QStyleOptionViewItem& option, int count) const;
     void paintPlace(QPainter* painter, const QStyleOptionViewItem& option,
                     const QModelIndex& index) const;
