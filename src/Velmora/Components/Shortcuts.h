@@ -17,6 +17,9 @@ inline QKeySequence newStormEntry() {
 inline QKeySequence settings() {
     return QKeySequence(Qt::CTRL | Qt::Key_Comma);
 }
+inline QKeySequence quit() {
+    return QKeySequence(QKeySequence::Quit);
+}
 inline QKeySequence refreshNow() {
     return QKeySequence(Qt::CTRL | Qt::Key_R);
 }

@@ -68,7 +68,7 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
     mainWindow_->setWindowTitle(QStringLiteral("Velmora"));
     mainWindow_->resize(mainWindowDefaultSize);
     commands_ = new AppCommands(*model_, *mainWindow_->menuBar(), mainWindow_.get());
-    addSettingsItem();
+    addSettingsAndQuitItems();
     new AccentTint(*mainWindow_);
     new AccentTint(*settingsWindow_);
 
@@ -89,15 +89,19 @@ void VelmoraApp::showSettings() {
     settingsWindow_->activateWindow();
 }
 
-// The platform's standard item for the settings window; on a Mac Qt moves it into the
-// application menu.
-void VelmoraApp::addSettingsItem() {
+// The platform's standard items for the settings window and for quitting; on a Mac Qt moves
+// them into the application menu, elsewhere they end the File menu.
+void VelmoraApp::addSettingsAndQuitItems() {
     QMenu* file = commands_->fileMenu();
     file->addSeparator();
     QAction* settings = file->addAction(QStringLiteral("Settings…"));
     settings->setShortcut(Shortcuts::settings());
     settings->setMenuRole(QAction::PreferencesRole);
     connect(settings, &QAction::triggered, this, &VelmoraApp::showSettings);
+    QAction* quit = file->addAction(QStringLiteral("Quit"));
+    quit->setShortcut(Shortcuts::quit());
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace velmora

@@ -35,7 +35,7 @@ public:
     void showSettings();
 
 private:
-    void addSettingsItem();
+    void addSettingsAndQuitItems();
 
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<RootView> mainWindow_;

@@ -53,15 +53,19 @@ public:
         test::drainEvents();
     }
 
-    QAction* settingsItem() const {
+    QList<QAction*> fileItems() const {
         for (QAction* menu : app->mainWindow().menuBar()->actions()) {
-            if (menu->text() != QLatin1String("File")) {
-                continue;
+            if (menu->text() == QLatin1String("File")) {
+                return menu->menu()->actions();
             }
-            for (QAction* item : menu->menu()->actions()) {
-                if (item->text() == QStringLiteral("Settings…")) {
-                    return item;
-                }
+        }
+        return {};
+    }
+
+    QAction* settingsItem() const {
+        for (QAction* item : fileItems()) {
+            if (item->text() == QStringLiteral("Settings…")) {
+                return item;
             }
         }
         return nullptr;
@@ -110,6 +114,18 @@ bool quitsDuring(const std::vector<std::function<void()>>& steps) {
     }
     QTimer::singleShot(delay + 1000, qApp, [] { QCoreApplication::exit(1); });
     return QApplication::exec() == 0;
+}
+
+// Linux has no application menu, so File ends with Settings… and then Quit.
+TEST(VelmoraApp, FileMenuEndsWithQuitAfterTheSettings) {
+    Application application;
+    const QList<QAction*> items = application.fileItems();
+    ASSERT_GE(items.size(), 2);
+    QAction* quit = items.back();
+    EXPECT_EQ(quit->text(), QStringLiteral("Quit"));
+    EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(items[items.size() - 2], application.settingsItem());
+    EXPECT_TRUE(quitsDuring({[quit] { quit->trigger(); }}));
 }
 
 TEST(VelmoraApp, ClosingTheOnlyWindowQuits) {
