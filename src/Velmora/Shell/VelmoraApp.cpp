@@ -65,7 +65,6 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
     QApplication::setQuitOnLastWindowClosed(true);
 
     mainWindow_->setObjectName(QStringLiteral("mainWindow"));
-    mainWindow_->setWindowTitle(QStringLiteral("Velmora"));
     mainWindow_->resize(mainWindowDefaultSize);
     commands_ = new AppCommands(*model_, *mainWindow_->menuBar(), mainWindow_.get());
     addSettingsAndQuitItems();

@@ -287,7 +287,10 @@ void RootView::updatePage() {
 }
 
 void RootView::updateTitles() {
-    pageTitle_->setText(QString::fromUtf8(title(model_.section())));
+    // The window manager shows the page too (Qt adds the application's name to it).
+    const QString pageTitle = QString::fromUtf8(title(model_.section()));
+    setWindowTitle(pageTitle);
+    pageTitle_->setText(pageTitle);
     QString subtitle;
     if (model_.isSampleMode()) {
         subtitle = QStringLiteral("Sample data");

@@ -79,7 +79,7 @@ TEST(VelmoraApp, MainWindowOpensAtItsDefaultSizeAndKeepsTheContentMinimum) {
     Application application;
     RootView& window = application.app->mainWindow();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), "Velmora");
+    EXPECT_EQ(window.windowTitle(), "Map");
     EXPECT_EQ(window.size(), QSize(1360, 860));
 
     window.resize(600, 400);

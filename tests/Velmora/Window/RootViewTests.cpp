@@ -310,6 +310,7 @@ TEST(RootView, PageAndTitlesFollowTheModel) {
         window.model->setSection(page.section);
         test::drainEvents();
         EXPECT_EQ(window.label("pageTitle"), page.title);
+        EXPECT_EQ(window.view->windowTitle(), page.title);
         EXPECT_EQ(window.pageTitle(), page.title);
         EXPECT_EQ(window.view->findChildren<PlaceholderPage*>(QStringLiteral("page")).size(), 1);
     }
