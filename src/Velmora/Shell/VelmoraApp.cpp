@@ -2,6 +2,7 @@
 
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Shell/AppCommands.h"
+#include "Velmora/Shell/WindowState.h"
 #include "Velmora/Theme/Theme.h"
 #include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RootView.h"
@@ -59,13 +60,15 @@ std::unique_ptr<QWidget> makeSettingsWindow() {
 } // namespace
 
 VelmoraApp::VelmoraApp(AppModel::Environment environment)
-    : model_(std::make_unique<AppModel>(std::move(environment))),
+    : windowStateFile_(WindowState::file(environment.dataFolder)),
+      model_(std::make_unique<AppModel>(std::move(environment))),
       mainWindow_(std::make_unique<RootView>(*model_)), settingsWindow_(makeSettingsWindow()) {
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(true);
 
     mainWindow_->setObjectName(QStringLiteral("mainWindow"));
     mainWindow_->resize(mainWindowDefaultSize);
+    restoreWindowState();
     commands_ = new AppCommands(*model_, *mainWindow_->menuBar(), mainWindow_.get());
     addSettingsAndQuitItems();
     new AccentTint(*mainWindow_);
@@ -78,8 +81,38 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
 
 // The windows go before the model they show.
 VelmoraApp::~VelmoraApp() {
+    saveWindowState();
     settingsWindow_.reset();
     mainWindow_.reset();
+}
+
+// The frame and the column widths of the last run, where there are any.
+void VelmoraApp::restoreWindowState() {
+    const auto state = WindowState::load(windowStateFile_);
+    if (!state) {
+        return;
+    }
+    if (!state->frame.isEmpty()) {
+        mainWindow_->restoreGeometry(state->frame);
+    }
+    mainWindow_->setColumnWidths(state->sidebarWidth, state->inspectorWidth);
+    lastInspectorWidth_ = state->inspectorWidth;
+}
+
+// A window state that cannot be written is not worth a message: the next start simply opens at
+// the first sizes.
+void VelmoraApp::saveWindowState() {
+    WindowState state;
+    state.frame = mainWindow_->saveGeometry();
+    state.sidebarWidth = mainWindow_->sidebarWidth();
+    state.inspectorWidth = mainWindow_->inspectorWidth();
+    if (!state.inspectorWidth) {
+        state.inspectorWidth = lastInspectorWidth_;
+    }
+    try {
+        state.save(windowStateFile_);
+    } catch (const std::exception&) {
+    }
 }
 
 void VelmoraApp::showSettings() {

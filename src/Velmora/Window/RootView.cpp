@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace velmora {
@@ -284,6 +285,30 @@ void RootView::updatePage() {
     page_ = makePage(model_, model_.section());
     page_->setObjectName(QStringLiteral("page"));
     pageArea_->layout()->addWidget(page_);
+}
+
+int RootView::sidebarWidth() const {
+    return splitter_->sizes().value(0);
+}
+
+std::optional<int> RootView::inspectorWidth() const {
+    if (inspector_->isHidden()) {
+        return std::nullopt;
+    }
+    return splitter_->sizes().value(2);
+}
+
+void RootView::setColumnWidths(std::optional<int> sidebar, std::optional<int> inspector) {
+    QList<int> sizes = splitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1) + sizes.value(2);
+    if (sidebar) {
+        sizes[0] = std::clamp(*sidebar, sidebarMinimumWidth, sidebarMaximumWidth);
+    }
+    if (inspector) {
+        sizes[2] = std::clamp(*inspector, inspectorMinimumWidth, inspectorMaximumWidth);
+    }
+    sizes[1] = std::max(0, total - sizes[0] - sizes[2]);
+    splitter_->setSizes(sizes);
 }
 
 void RootView::updateTitles() {
