@@ -66,6 +66,27 @@ QIcon tintedIcon(const QIcon& icon, const QSize& size, const QColor& color, qrea
 
 void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
+    paintContent(painter, option, index);
+    if ((option.state & QStyle::State_HasFocus) != 0) {
+        paintFocusRing(painter, option);
+    }
+}
+
+// The keyboard's row is always visible: a ring in the accent, or in the highlighted-text colour
+// on the selection.
+void SidebarDelegate::paintFocusRing(QPainter* painter, const QStyleOptionViewItem& option) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor ring = isSelected(option) ? option.palette.color(QPalette::HighlightedText)
+                                           : option.palette.color(QPalette::Highlight);
+    painter->setPen(QPen(ring, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+    painter->restore();
+}
+
+void SidebarDelegate::paintContent(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
     switch (kindOf(index)) {
     case SidebarItemModel::RowKind::heading:
         paintHeading(painter, option, index);
@@ -107,7 +128,10 @@ void SidebarDelegate::paintHeading(QPainter* painter, const QStyleOptionViewItem
                                    const QModelIndex& index) const {
     painter->save();
     painter->setFont(textFont(TextStyle::caption, QFont::DemiBold));
-    painter->setPen(Theme::secondaryLabel(option.palette));
+    // A heading is not enabled (so the keys pass over it) but reads like an enabled one.
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(QPalette::Active);
+    painter->setPen(Theme::secondaryLabel(palette));
     painter->drawText(option.rect.adjusted(sideMargin, 0, -sideMargin, -3),
                       Qt::AlignLeft | Qt::AlignBottom, index.data(Qt::DisplayRole).toString());
     painter->restore();

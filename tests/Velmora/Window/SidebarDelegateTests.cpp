@@ -61,14 +61,17 @@ protected:
         return rows.indexFromItem(item);
     }
 
-    QImage paintSelected(const QModelIndex& index) {
+    QImage paintSelected(const QModelIndex& index) { return paint(index, QStyle::State_Selected); }
+
+    QImage paint(const QModelIndex& index, QStyle::State extra) {
         QImage image(rowSize, QImage::Format_ARGB32);
-        image.fill(list.palette().color(QPalette::Highlight));
+        image.fill((extra & QStyle::State_Selected) != 0 ? highlight()
+                                                         : list.palette().color(QPalette::Base));
         QStyleOptionViewItem option;
         option.initFrom(&list);
         option.widget = &list;
         option.rect = QRect(QPoint(0, 0), rowSize);
-        option.state |= QStyle::State_Selected | QStyle::State_Enabled;
+        option.state |= extra | QStyle::State_Enabled;
         option.decorationSize = QSize(16, 16);
         QPainter painter(&image);
         delegate.paint(&painter, option, index);
@@ -102,6 +105,19 @@ TEST_F(SidebarDelegateTests, ASelectedPageDrawsItsSymbolAndBadgeReadably) {
     const QRect badge(rowSize.width() - 40, 0, 40, rowSize.height());
     EXPECT_GE(strongestContrast(image, symbol, highlight()), 4.5);
     EXPECT_GE(strongestContrast(image, badge, highlight()), 4.5);
+}
+
+// The row the keyboard is on carries a ring that stands out from the list.
+TEST_F(SidebarDelegateTests, TheFocusedRowShowsARing) {
+    LocationRow row;
+    row.name = "Buffalo";
+    row.temperature = "23°";
+    const QModelIndex index = add(SidebarItemModel::RowKind::place);
+    rows.setData(index, QVariant::fromValue(row), SidebarItemModel::LocationRowRole);
+    const QColor base = list.palette().color(QPalette::Base);
+    const QRect leftEdge(0, 4, 3, rowSize.height() - 8);
+    EXPECT_LT(strongestContrast(paint(index, {}), leftEdge, base), 1.5);
+    EXPECT_GE(strongestContrast(paint(index, QStyle::State_HasFocus), leftEdge, base), 3.0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
@@ -392,6 +393,21 @@ TEST_F(SidebarViewTests, ARightClickOnAPlaceLeavesTheSelectionAlone) {
     }
     EXPECT_EQ(model.selectedLocationID(), a.id);
     EXPECT_EQ(highlightedRows(), (std::vector{pageRow(Section::map), placeRow(a)}));
+}
+
+// The arrow keys move between pages and places; the headings are passed over.
+TEST_F(SidebarViewTests, ArrowKeysPassOverTheHeadings) {
+    start({a, b});
+    QListView* list = sidebar->list();
+    list->setCurrentIndex(items().index(pageRow(Section::journal)));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &down);
+    EXPECT_EQ(list->currentIndex().row(), placeRow(a));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &up);
+    EXPECT_EQ(list->currentIndex().row(), pageRow(Section::journal));
+    EXPECT_FALSE(items().flags(items().index(SidebarItemModel::placesHeadingRow)) &
+                 Qt::ItemIsEnabled);
 }
 
 } // namespace
