@@ -2,6 +2,7 @@
 
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Shell/AppCommands.h"
+#include "Velmora/Theme/AppIcon.h"
 #include "Velmora/Theme/Theme.h"
 #include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RootView.h"
@@ -63,6 +64,7 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
       mainWindow_(std::make_unique<RootView>(*model_)), settingsWindow_(makeSettingsWindow()) {
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::setWindowIcon(AppIcon::icon());
 
     mainWindow_->setObjectName(QStringLiteral("mainWindow"));
     mainWindow_->setWindowTitle(QStringLiteral("Velmora"));

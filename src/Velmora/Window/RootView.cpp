@@ -5,6 +5,7 @@
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
+#include "Velmora/Pages/Onboarding/WelcomeView.h"
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -53,8 +54,8 @@ QDialog* makeAddLocationSheet(QWidget* parent) {
 }
 
 // Neither Escape nor the close button ends onboarding; only the model does.
-QDialog* makeWelcomeSheet(QWidget* parent) {
-    return new Sheet(new PlaceholderPage(QStringLiteral("Welcome")), false, parent);
+QDialog* makeWelcomeSheet(AppModel& model, QWidget* parent) {
+    return new Sheet(new WelcomeView(model), false, parent);
 }
 
 QDialog* makeRenameSheet(AppModel& model, const SavedLocation& place, QWidget* parent) {
@@ -330,7 +331,7 @@ void RootView::updateWelcomeSheet() {
         return;
     }
     if (welcomeSheet_.isNull()) {
-        present(welcomeSheet_, makeWelcomeSheet(this), "welcomeSheet", [] {});
+        present(welcomeSheet_, makeWelcomeSheet(model_, this), "welcomeSheet", [] {});
     }
 }
 
