@@ -52,6 +52,10 @@ void QuickPicks::setSelected(std::set<std::string> selected) {
     updateTiles();
 }
 
+std::string QuickPicks::subtitle(const RegionalPlace& place) {
+    return place.county + " County, NY";
+}
+
 bool QuickPicks::isSavedNearby(const RegionalPlace& place,
                                const std::vector<SavedLocation>& saved) {
     return std::any_of(saved.begin(), saved.end(), [&place](const SavedLocation& location) {

@@ -29,6 +29,8 @@ public:
     void setSelected(std::set<std::string> selected);
     const std::vector<QuickPickTile*>& tiles() const { return tiles_; }
 
+    // The subtitle a built-in place is saved with: its county, then " County, NY".
+    static std::string subtitle(const RegionalPlace& place);
     // The place lies less than 500 m from one of the saved places.
     static bool isSavedNearby(const RegionalPlace& place, const std::vector<SavedLocation>& saved);
 

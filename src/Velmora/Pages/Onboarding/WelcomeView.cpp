@@ -1,6 +1,7 @@
 #include "Velmora/Pages/Onboarding/WelcomeView.h"
 
 #include "Velmora/App/AppModel.h"
+#include "Velmora/Components/CaptionLabel.h"
 #include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Pages/Onboarding/QuickPicks.h"
@@ -30,10 +31,6 @@ constexpr int progressWidth = 48;
 constexpr double firstPlacesLatitude = 42.75;
 constexpr double firstPlacesLongitude = -78.75;
 constexpr double firstPlacesSpanDegrees = 2.6;
-
-std::string countySubtitle(const RegionalPlace& place) {
-    return place.county + " County, NY";
-}
 
 // The built-in places whose names are picked, in list order.
 std::vector<RegionalPlace> pickedPlaces(const std::set<std::string>& picked) {
@@ -66,7 +63,7 @@ struct SequentialAdd : std::enable_shared_from_this<SequentialAdd> {
         }
         const RegionalPlace& place = places[next++];
         model.addLocation(
-            place.name, place.coordinate, countySubtitle(place),
+            place.name, place.coordinate, QuickPicks::subtitle(place),
             [self = shared_from_this(), name = place.name](std::optional<WeatherError> error) {
                 if (error) {
                     self->failures.push_back(name + ": " + error->title());
@@ -75,13 +72,6 @@ struct SequentialAdd : std::enable_shared_from_this<SequentialAdd> {
             });
     }
 };
-
-QLabel* captionLabel(QWidget* parent, const char* name, const QString& text) {
-    QLabel* label = plainLabel(parent, name, textFont(TextStyle::caption));
-    label->setText(text);
-    Theme::setTextColor(*label, Theme::secondaryLabel(parent->palette()));
-    return label;
-}
 
 } // namespace
 
@@ -102,10 +92,7 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), mo
         model_, sheetWidth - 2 * padding,
         [this](const RegionalPlace& place) { toggle(place.name); }, content_);
     layout->addWidget(picks_);
-    message_ = plainLabel(content_, "message", textFont(TextStyle::callout));
-    message_->setWordWrap(true);
-    Theme::setTextColor(*message_, Theme::stale().resolved(palette()));
-    message_->hide();
+    message_ = failureText(content_, "message", TextStyle::callout);
     layout->addWidget(message_);
     layout->addWidget(buildButtons());
     auto* divider = new QFrame(content_);
@@ -144,11 +131,11 @@ QWidget* WelcomeView::buildHeader() {
     texts->setSpacing(4);
     QLabel* title = plainLabel(header, "title", displayFont(26, QFont::Bold));
     title->setText(QStringLiteral("Welcome to Velmora"));
-    QLabel* subtitle = plainLabel(header, "subtitle", displayFont(15, QFont::Normal));
-    subtitle->setText(QStringLiteral("Radar, official alerts and lake-effect conditions across "
-                                     "Western New York, from the National Weather Service."));
-    subtitle->setWordWrap(true);
-    Theme::setTextColor(*subtitle, Theme::secondaryLabel(palette()));
+    QLabel* subtitle = secondaryText(
+        header, "subtitle",
+        QStringLiteral("Radar, official alerts and lake-effect conditions across Western New "
+                       "York, from the National Weather Service."));
+    subtitle->setFont(displayFont(15, QFont::Normal));
     texts->addWidget(title);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
@@ -188,7 +175,7 @@ QWidget* WelcomeView::buildFoot() {
                                            "Service. Map: ") +
                             QString::fromStdString(ServiceCredits::map("OpenStreetMap")) +
                             QStringLiteral(".");
-    layout->addWidget(captionLabel(row, "credits", credits), 0, Qt::AlignBaseline);
+    layout->addWidget(secondaryText(row, "credits", credits), 0, Qt::AlignBaseline);
     layout->addStretch(1);
     auto* sample = new QPushButton(QStringLiteral("Explore with Sample Data"), row);
     sample->setObjectName(QStringLiteral("sampleButton"));
