@@ -1,6 +1,7 @@
 #include "Velmora/Pages/Onboarding/AddLocationView.h"
 
 #include "Velmora/App/AppModel.h"
+#include "Velmora/Components/BusyIndicator.h"
 #include "Velmora/Components/CaptionLabel.h"
 #include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Components/PlainLabel.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int sheetWidth = 520;
 constexpr int padding = 20;
 constexpr int listHeight = 220;
-constexpr int progressWidth = 48;
 
 bool isReturn(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) {
@@ -132,12 +132,7 @@ QWidget* AddLocationView::buildButtons() {
     locationButton_->setObjectName(QStringLiteral("locationButton"));
     locationButton_->setAutoDefault(false);
     connect(locationButton_, &QPushButton::clicked, this, &AddLocationView::useMyLocation);
-    progress_ = new QProgressBar(row);
-    progress_->setObjectName(QStringLiteral("progress"));
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
-    progress_->setFixedWidth(progressWidth);
-    progress_->hide();
+    progress_ = busyIndicator(row);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), row);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #include "Velmora/Pages/Onboarding/WelcomeView.h"
 
 #include "Velmora/App/AppModel.h"
+#include "Velmora/Components/BusyIndicator.h"
 #include "Velmora/Components/CaptionLabel.h"
 #include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Components/PlainLabel.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int sheetWidth = 640;
 constexpr int padding = 24;
 constexpr int iconSize = 72;
-constexpr int progressWidth = 48;
 constexpr double firstPlacesLatitude = 42.75;
 constexpr double firstPlacesLongitude = -78.75;
 constexpr double firstPlacesSpanDegrees = 2.6;
@@ -150,12 +150,7 @@ QWidget* WelcomeView::buildButtons() {
     another->setObjectName(QStringLiteral("searchButton"));
     another->setAutoDefault(false);
     connect(another, &QPushButton::clicked, this, &WelcomeView::searchForAnotherPlace);
-    progress_ = new QProgressBar(row);
-    progress_->setObjectName(QStringLiteral("progress"));
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(false);
-    progress_->setFixedWidth(progressWidth);
-    progress_->hide();
+    progress_ = busyIndicator(row);
     addButton_ = new QPushButton(row);
     addButton_->setObjectName(QStringLiteral("addButton"));
     addButton_->setDefault(true);
