@@ -51,7 +51,7 @@ void CurrentLocation::request(std::function<void(Outcome)> done) {
 void CurrentLocation::connectSource() {
     connect(source_, &QGeoPositionInfoSource::positionUpdated, this,
             [this](const QGeoPositionInfo& info) {
-                if (info.isValid()) {
+                if (info.coordinate().isValid()) {
                     end(Coordinate{info.coordinate().latitude(), info.coordinate().longitude()});
                 }
             });
