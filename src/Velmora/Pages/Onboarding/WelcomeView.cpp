@@ -170,8 +170,7 @@ QWidget* WelcomeView::buildFoot() {
                                            "Service. Map: ") +
                             QString::fromStdString(ServiceCredits::map("OpenStreetMap")) +
                             QStringLiteral(".");
-    layout->addWidget(secondaryText(row, "credits", credits), 0, Qt::AlignBaseline);
-    layout->addStretch(1);
+    layout->addWidget(secondaryText(row, "credits", credits), 1, Qt::AlignBaseline);
     auto* sample = new QPushButton(QStringLiteral("Explore with Sample Data"), row);
     sample->setObjectName(QStringLiteral("sampleButton"));
     sample->setFlat(true);
