@@ -1,6 +1,7 @@
 #include "Velmora/Pages/Onboarding/WelcomeView.h"
 #include "Velmora/Shell/VelmoraApp.h"
 #include "Velmora/Support/OfflineTransport.h"
+#include "Velmora/Support/PlaceNames.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Window/RootView.h"
 #include "ZodezudArir/Store/JSONFileStore.h"
@@ -31,14 +32,6 @@ bool processEventsUntil(const std::function<bool()>& done) {
     return true;
 }
 
-std::vector<std::string> names(const std::vector<SavedLocation>& places) {
-    std::vector<std::string> result;
-    for (const auto& place : places) {
-        result.push_back(place.name);
-    }
-    return result;
-}
-
 // The whole application on empty data folders, with the real sample data and an event loop of
 // its own; live requests fail at once.
 TEST(FirstStart, TheWelcomeSheetLeadsToSampleDataWithThreePlaces) {
@@ -64,7 +57,7 @@ TEST(FirstStart, TheWelcomeSheetLeadsToSampleDataWithThreePlaces) {
     ASSERT_TRUE(processEventsUntil(
         [&] { return !app.model().showWelcome() && app.model().locations().size() == 3; }));
     EXPECT_TRUE(app.model().isSampleMode());
-    EXPECT_EQ(names(app.model().locations()),
+    EXPECT_EQ(test::placeNames(app.model().locations()),
               (std::vector<std::string>{"Buffalo", "Amherst", "Orchard Park"}));
     EXPECT_EQ(app.model().selectedLocationID(), app.model().locations().front().id);
     EXPECT_TRUE(window.isVisible());
@@ -74,7 +67,7 @@ TEST(FirstStart, TheWelcomeSheetLeadsToSampleDataWithThreePlaces) {
     }));
     const auto saved =
         JSONFileStore<std::vector<SavedLocation>>(root / "data" / "locations.json").load({}).first;
-    EXPECT_EQ(names(saved), names(app.model().locations()));
+    EXPECT_EQ(test::placeNames(saved), test::placeNames(app.model().locations()));
 }
 
 } // namespace

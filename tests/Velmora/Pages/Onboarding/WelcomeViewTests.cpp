@@ -2,6 +2,7 @@
 #include "Velmora/Pages/Onboarding/QuickPickTile.h"
 #include "Velmora/Pages/Onboarding/WelcomeView.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/PlaceNames.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Waiting.h"
 
@@ -19,14 +20,6 @@ using test::settleUntil;
 
 const Coordinate buffaloPlace{42.8864, -78.8784};
 const Coordinate amherstPlace{42.9784, -78.7998};
-
-std::vector<std::string> names(const std::vector<SavedLocation>& places) {
-    std::vector<std::string> result;
-    for (const auto& place : places) {
-        result.push_back(place.name);
-    }
-    return result;
-}
 
 class WelcomeViewTests : public ::testing::Test {
 protected:
@@ -75,7 +68,8 @@ TEST_F(WelcomeViewTests, PicksAreAddedInListOrderWithTheirCounties) {
     click("Orchard Park");
     addAndWait();
 
-    EXPECT_EQ(names(model().locations()), (std::vector<std::string>{"Buffalo", "Orchard Park"}));
+    EXPECT_EQ(test::placeNames(model().locations()),
+              (std::vector<std::string>{"Buffalo", "Orchard Park"}));
     for (const auto& place : model().locations()) {
         EXPECT_EQ(place.subtitle, "Erie County, NY");
     }
@@ -113,7 +107,8 @@ TEST_F(WelcomeViewTests, OneFailureOfThreeStillEndsWithTwoSavedTheFirstSelectedA
     click("Orchard Park");
     addAndWait();
 
-    EXPECT_EQ(names(model().locations()), (std::vector<std::string>{"Buffalo", "Orchard Park"}));
+    EXPECT_EQ(test::placeNames(model().locations()),
+              (std::vector<std::string>{"Buffalo", "Orchard Park"}));
     EXPECT_EQ(model().selectedLocationID(), model().locations().front().id);
     ASSERT_TRUE(model().mapFocus());
     EXPECT_EQ(model().mapFocus()->center, (Coordinate{42.75, -78.75}));
@@ -130,7 +125,7 @@ TEST_F(WelcomeViewTests, SampleDataAddsItsThreePlacesThroughTheSampleServices) {
     // Each addition asks for its point, then the new place's load asks again.
     EXPECT_EQ(harness.sample.forecasts->points.arguments().front(), buffaloPlace);
     EXPECT_EQ(harness.live.forecasts->points.callCount(), 0u);
-    EXPECT_EQ(names(model().locations()),
+    EXPECT_EQ(test::placeNames(model().locations()),
               (std::vector<std::string>{"Buffalo", "Amherst", "Orchard Park"}));
     EXPECT_FALSE(model().showWelcome());
 }
