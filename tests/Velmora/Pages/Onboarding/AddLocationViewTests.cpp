@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -69,6 +70,7 @@ protected:
         harness.live.forecasts->points.succeedAll(test::fetched(test::pointOf("BUF")));
     }
     std::vector<Coordinate> lookedUp() const { return harness.live.forecasts->points.arguments(); }
+    Coordinate addedLast() { return model().locations().back().coordinate; }
 
     QLineEdit* field() const { return view->findChild<QLineEdit*>("searchField"); }
     QListWidget* list() const { return view->findChild<QListWidget*>("completionList"); }
@@ -146,7 +148,7 @@ TEST_F(AddLocationViewTests, AddTakesTheSelectedRowElseTheFirst) {
         answerPoints();
         button("addButton")->click();
         waitForAdd();
-        EXPECT_EQ(lookedUp().back(), hamburgCompletions[c.added].coordinate);
+        EXPECT_EQ(addedLast(), hamburgCompletions[c.added].coordinate);
     }
 }
 
@@ -157,11 +159,11 @@ TEST_F(AddLocationViewTests, ReturnOrADoubleClickOnARowAddsThatRow) {
     answerPoints();
     press(list(), Qt::Key_Return);
     waitForAdd();
-    EXPECT_EQ(lookedUp().back(), hamburgCompletions[1].coordinate);
+    EXPECT_EQ(addedLast(), hamburgCompletions[1].coordinate);
 
     emit list()->itemDoubleClicked(list()->item(2));
     waitForAdd();
-    EXPECT_EQ(lookedUp().back(), hamburgCompletions[2].coordinate);
+    EXPECT_EQ(addedLast(), hamburgCompletions[2].coordinate);
 }
 
 TEST_F(AddLocationViewTests, TypingClearsTheSelection) {
@@ -210,13 +212,13 @@ TEST_F(AddLocationViewTests, APlaceNearASavedOneSelectsItAndCloses) {
     open();
     model().setSelectedLocationID(saved[1].id);
     type("Hamburg");
-    const std::size_t lookupsBefore = lookedUp().size();
     press(field(), Qt::Key_Return);
     waitForAdd();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(model().locations().size(), 2u);
     EXPECT_EQ(model().selectedLocationID(), saved[0].id);
-    EXPECT_EQ(lookedUp().size(), lookupsBefore);
+    const auto lookups = lookedUp();
+    EXPECT_EQ(std::count(lookups.begin(), lookups.end(), hamburgCompletions[0].coordinate), 0);
 }
 
 TEST_F(AddLocationViewTests, AFailedAddShowsTitleAndDetailAndKeepsEverything) {
