@@ -78,6 +78,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                            HTTPClient::defaultSleep, clock_);
     services_ = liveServices_(client_);
     radar_ = std::make_unique<RadarController>(services_.radar, queue_);
+    // The loop follows the settings window's "Loop speed".
+    radar_->setFrameDuration([this] { return settings_.frameDuration; });
 
     auto [locations, locationsOutcome] = locationStore_.load({});
     locations_ = std::move(locations);

@@ -1,10 +1,11 @@
 #include "Velmora/Shell/VelmoraApp.h"
 
 #include "Velmora/Components/Shortcuts.h"
+#include "Velmora/Pages/Settings/SettingsView.h"
 #include "Velmora/Shell/AppCommands.h"
 #include "Velmora/Shell/WindowState.h"
+#include "Velmora/Theme/AppIcon.h"
 #include "Velmora/Theme/Theme.h"
-#include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RootView.h"
 
 #include <QAction>
@@ -48,12 +49,14 @@ private:
     QWidget& window_;
 };
 
-std::unique_ptr<QWidget> makeSettingsWindow() {
+std::unique_ptr<QWidget> makeSettingsWindow(AppModel& model) {
     auto window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("settingsWindow"));
     window->setWindowTitle(QStringLiteral("Settings"));
     auto* layout = new QVBoxLayout(window.get());
-    layout->addWidget(new PlaceholderPage(QStringLiteral("Settings")));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new SettingsView(model));
     return window;
 }
 
@@ -62,9 +65,11 @@ std::unique_ptr<QWidget> makeSettingsWindow() {
 VelmoraApp::VelmoraApp(AppModel::Environment environment)
     : windowStateFile_(WindowState::file(environment.dataFolder)),
       model_(std::make_unique<AppModel>(std::move(environment))),
-      mainWindow_(std::make_unique<RootView>(*model_)), settingsWindow_(makeSettingsWindow()) {
+      mainWindow_(std::make_unique<RootView>(*model_)),
+      settingsWindow_(makeSettingsWindow(*model_)) {
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::setWindowIcon(AppIcon::icon());
 
     mainWindow_->setObjectName(QStringLiteral("mainWindow"));
     mainWindow_->resize(mainWindowDefaultSize);

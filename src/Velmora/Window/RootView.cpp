@@ -5,6 +5,8 @@
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
+#include "Velmora/Pages/Onboarding/AddLocationView.h"
+#include "Velmora/Pages/Onboarding/WelcomeView.h"
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -49,13 +51,16 @@ QWidget* makePage(AppModel& model, AppModel::Section section) {
     return nullptr;
 }
 
-QDialog* makeAddLocationSheet(QWidget* parent) {
-    return new Sheet(new PlaceholderPage(QStringLiteral("Add Location")), true, parent);
+QDialog* makeAddLocationSheet(AppModel& model, QWidget* parent) {
+    auto* content = new AddLocationView(model, AddLocationView::Services::system());
+    auto* sheet = new Sheet(content, true, parent);
+    QObject::connect(content, &AddLocationView::closeRequested, sheet, &QDialog::reject);
+    return sheet;
 }
 
 // Neither Escape nor the close button ends onboarding; only the model does.
-QDialog* makeWelcomeSheet(QWidget* parent) {
-    return new Sheet(new PlaceholderPage(QStringLiteral("Welcome")), false, parent);
+QDialog* makeWelcomeSheet(AppModel& model, QWidget* parent) {
+    return new Sheet(new WelcomeView(model), false, parent);
 }
 
 QDialog* makeRenameSheet(AppModel& model, const SavedLocation& place, QWidget* parent) {
@@ -347,7 +352,7 @@ void RootView::updateAddLocationSheet() {
         return;
     }
     if (addLocationSheet_.isNull()) {
-        present(addLocationSheet_, makeAddLocationSheet(this), "addLocationSheet",
+        present(addLocationSheet_, makeAddLocationSheet(model_, this), "addLocationSheet",
                 [this] { model_.setShowAddLocation(false); });
     }
 }
@@ -358,7 +363,7 @@ void RootView::updateWelcomeSheet() {
         return;
     }
     if (welcomeSheet_.isNull()) {
-        present(welcomeSheet_, makeWelcomeSheet(this), "welcomeSheet", [] {});
+        present(welcomeSheet_, makeWelcomeSheet(model_, this), "welcomeSheet", [] {});
     }
 }
 
