@@ -1,0 +1,114 @@
+#include "Velmora/Pages/Journal/JournalRow.h"
+
+#include "Velmora/Components/NumberText.h"
+#include "Velmora/Components/PlainLabel.h"
+#include "Velmora/Components/SymbolView.h"
+#include "Velmora/Pages/Journal/JournalDates.h"
+#include "Velmora/Theme/TextStyle.h"
+#include "Velmora/Theme/Theme.h"
+#include "ZodezudArir/Models/WeatherFormatter.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+SymbolView* captionSymbol(QWidget* parent, const char* name, const char* symbol) {
+    auto* view = new SymbolView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setSymbol(symbol);
+    view->setGlyphSize(QFontMetrics(textFont(TextStyle::caption)).height());
+    return view;
+}
+
+} // namespace
+
+JournalRow::JournalRow(const StormEntry& entry, UnitPreferences units, QWidget* parent)
+    : QWidget(parent), entry_(entry), units_(units),
+      title_(plainLabel(this, "title", textFont(TextStyle::body, QFont::DemiBold))),
+      dateLine_(plainLabel(this, "dateLine", textFont(TextStyle::caption))),
+      rulerSymbol_(captionSymbol(this, "rulerSymbol", "ruler")),
+      measurement_(plainLabel(this, "measurement", textFont(TextStyle::caption))),
+      photoSymbol_(captionSymbol(this, "photoSymbol", "photo")),
+      photoCount_(plainLabel(this, "photoCount", textFont(TextStyle::caption))) {
+    auto* details = new QHBoxLayout;
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(8);
+    details->addWidget(rulerSymbol_);
+    details->addWidget(measurement_);
+    details->addWidget(photoSymbol_);
+    details->addWidget(photoCount_);
+    details->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 3, 6, 3);
+    layout->setSpacing(3);
+    layout->addWidget(title_);
+    layout->addWidget(dateLine_);
+    layout->addLayout(details);
+    applyColors();
+    showEntry();
+}
+
+void JournalRow::setEntry(const StormEntry& entry, UnitPreferences units) {
+    if (entry == entry_ && units == units_) {
+        return;
+    }
+    entry_ = entry;
+    units_ = units;
+    showEntry();
+}
+
+void JournalRow::showEntry() {
+    title_->setText(QString::fromStdString(entry_.title.empty() ? "Untitled storm" : entry_.title));
+    std::string dateLine = JournalDates::date(entry_.startedAt);
+    if (!entry_.placeName.empty()) {
+        dateLine += " \u00B7 " + entry_.placeName;
+    }
+    dateLine_->setText(QString::fromStdString(dateLine));
+    QStringList spoken{title_->text(), dateLine_->text()};
+
+    const auto largest = entry_.largestMeasurementMM();
+    rulerSymbol_->setVisible(largest.has_value());
+    measurement_->setVisible(largest.has_value());
+    if (largest) {
+        const QString text = QString::fromStdString(WeatherFormatter(units_).snowfall(largest));
+        measurement_->setText(text);
+        measurement_->setAccessibleName(QStringLiteral("Your measurement ") + text);
+        spoken << measurement_->accessibleName();
+    }
+
+    const bool hasPhotos = !entry_.photos.empty();
+    photoSymbol_->setVisible(hasPhotos);
+    photoCount_->setVisible(hasPhotos);
+    if (hasPhotos) {
+        const QString count = QString::fromStdString(
+            integerText(static_cast<std::int64_t>(entry_.photos.size())));
+        photoCount_->setText(count);
+        photoCount_->setAccessibleName(count + QStringLiteral(" photos"));
+        spoken << photoCount_->accessibleName();
+    }
+    setAccessibleName(spoken.join(QStringLiteral(", ")));
+}
+
+void JournalRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void JournalRow::applyColors() {
+    const QColor personal = Theme::personal().resolved(palette());
+    const QColor secondary = Theme::secondaryLabel(palette());
+    Theme::setTextColor(*dateLine_, secondary);
+    Theme::setTextColor(*measurement_, personal);
+    rulerSymbol_->setColor(personal);
+    photoSymbol_->setColor(palette().color(QPalette::WindowText));
+}
+
+} // namespace velmora
