@@ -26,9 +26,9 @@ void DropHighlight::paintEvent(QPaintEvent* /*event*/) {
     painter.setBrush(Qt::NoBrush);
     // Stroked inside its bounds: the pen's centre runs half a line in.
     const qreal half = lineWidth / 2;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset + half, inset + half, -inset - half,
-                                                    -inset - half),
-                            cornerRadius, cornerRadius);
+    painter.drawRoundedRect(
+        QRectF(rect()).adjusted(inset + half, inset + half, -inset - half, -inset - half),
+        cornerRadius, cornerRadius);
 }
 
 } // namespace velmora

@@ -193,9 +193,8 @@ QWidget* JournalEditor::buildStormSection() {
 
     started_ = datePicker(rows, "startedPicker");
     started_->setAccessibleName(QStringLiteral("Started"));
-    connect(started_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& chosen) {
-        setStartedAt(JournalDates::fromQDateTime(chosen));
-    });
+    connect(started_, &QDateTimeEdit::dateTimeChanged, this,
+            [this](const QDateTime& chosen) { setStartedAt(JournalDates::fromQDateTime(chosen)); });
 
     hasEndToggle_ = new QCheckBox(QStringLiteral("Storm has ended"), rows);
     hasEndToggle_->setObjectName(QStringLiteral("hasEndToggle"));
@@ -205,9 +204,8 @@ QWidget* JournalEditor::buildStormSection() {
     ended_ = datePicker(rows, "endedPicker");
     ended_->setAccessibleName(QStringLiteral("Ended"));
     connect(ended_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& chosen) {
-        changeDraft([&chosen](StormEntry& entry) {
-            entry.endedAt = JournalDates::fromQDateTime(chosen);
-        });
+        changeDraft(
+            [&chosen](StormEntry& entry) { entry.endedAt = JournalDates::fromQDateTime(chosen); });
     });
 
     const auto labelled = [rows](const char* text, QWidget* field) {
@@ -248,8 +246,7 @@ QWidget* JournalEditor::buildMeasurementsSection() {
     layout->addWidget(list);
     layout->addWidget(buildInputBlock());
     layout->addWidget(depthProblem_);
-    fillSection(measurements,
-                {.title = "Your measurements", .systemImage = "person.fill"}, rows,
+    fillSection(measurements, {.title = "Your measurements", .systemImage = "person.fill"}, rows,
                 captionLabel(measurements, "measurementsFooter",
                              QStringLiteral("Personal measurements. They are yours, not official "
                                             "NWS data, and are never shown as such.")));
@@ -271,8 +268,9 @@ QWidget* JournalEditor::buildInputBlock() {
     measuredAt_ = datePicker(block, "measuredAtPicker");
     measuredAt_->setAccessibleName(QStringLiteral("Measured at"));
     setPickerDate(*measuredAt_, newMeasuredAt_);
-    connect(measuredAt_, &QDateTimeEdit::dateTimeChanged, this,
-            [this](const QDateTime& chosen) { newMeasuredAt_ = JournalDates::fromQDateTime(chosen); });
+    connect(measuredAt_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& chosen) {
+        newMeasuredAt_ = JournalDates::fromQDateTime(chosen);
+    });
 
     method_ = new QLineEdit(block);
     method_->setObjectName(QStringLiteral("methodField"));
@@ -310,24 +308,24 @@ QWidget* JournalEditor::buildNotesSection() {
     notes_->setFont(textFont(TextStyle::body));
     notes_->setAccessibleName(QStringLiteral("Notes"));
     connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
-        changeDraft(
-            [text = notes_->toPlainText().toStdString()](StormEntry& entry) { entry.notes = text; });
+        changeDraft([text = notes_->toPlainText().toStdString()](StormEntry& entry) {
+            entry.notes = text;
+        });
     });
     fillSection(notes, {.title = "Notes"}, notes_);
     return notes;
 }
 
 QWidget* JournalEditor::buildPhotosSection() {
-    auto* photos = new PhotoDropArea([this](bool targeted) { setDropTargeted(targeted); },
-                                     [this](std::vector<std::filesystem::path> files) {
-                                         addPhotos(files);
-                                     });
+    auto* photos =
+        new PhotoDropArea([this](bool targeted) { setDropTargeted(targeted); },
+                          [this](std::vector<std::filesystem::path> files) { addPhotos(files); });
     photos->setObjectName(QStringLiteral("photosSection"));
     auto* rows = new QWidget;
     QVBoxLayout* layout = rowsLayout(rows);
     photoGrid_ = new PhotoGrid(
-        model_.journalStore(), [this](const JournalPhoto& photo) { removePhoto(photo); },
-        decoder_, rows);
+        model_.journalStore(), [this](const JournalPhoto& photo) { removePhoto(photo); }, decoder_,
+        rows);
     photoGrid_->setObjectName(QStringLiteral("photoGrid"));
 
     auto* add = new QPushButton(QStringLiteral("Add Photos\u2026"), rows);
@@ -472,7 +470,8 @@ void JournalEditor::finishAddingPhotos(std::optional<std::string> message) {
 void JournalEditor::removePhoto(const JournalPhoto& photo) {
     model_.removePhoto(photo, draft_.id);
     changeDraft([&photo](StormEntry& entry) {
-        std::erase_if(entry.photos, [&photo](const JournalPhoto& held) { return held.id == photo.id; });
+        std::erase_if(entry.photos,
+                      [&photo](const JournalPhoto& held) { return held.id == photo.id; });
     });
     showPhotos();
 }
@@ -563,7 +562,8 @@ void JournalEditor::showSnapshots() {
         auto* box = new QWidget;
         box->setObjectName(QStringLiteral("snapshotGroup"));
         QVBoxLayout* layout = rowsLayout(box, 4);
-        QLabel* time = plainLabel(box, "captureTime", textFont(TextStyle::caption, QFont::DemiBold));
+        QLabel* time =
+            plainLabel(box, "captureTime", textFont(TextStyle::caption, QFont::DemiBold));
         time->setText(QString::fromStdString(JournalDates::dateTime(group.capturedAt)));
         layout->addWidget(time);
         for (const ConditionSnapshot& snapshot : group.snapshots) {

@@ -86,8 +86,8 @@ void JournalRow::showEntry() {
     photoSymbol_->setVisible(hasPhotos);
     photoCount_->setVisible(hasPhotos);
     if (hasPhotos) {
-        const QString count = QString::fromStdString(
-            integerText(static_cast<std::int64_t>(entry_.photos.size())));
+        const QString count =
+            QString::fromStdString(integerText(static_cast<std::int64_t>(entry_.photos.size())));
         photoCount_->setText(count);
         photoCount_->setAccessibleName(count + QStringLiteral(" photos"));
         spoken << photoCount_->accessibleName();

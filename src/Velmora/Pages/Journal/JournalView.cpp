@@ -259,8 +259,7 @@ void JournalView::updateDetail() {
         detail_->layout()->addWidget(editor_);
     }
     detailText_->setVisible(editor_ == nullptr);
-    detailText_->setText(model_.journal().empty() ? QString()
-                                                  : QStringLiteral("Select an entry"));
+    detailText_->setText(model_.journal().empty() ? QString() : QStringLiteral("Select an entry"));
     updateButtons();
 }
 
@@ -321,7 +320,8 @@ void JournalView::askToDelete(const std::optional<StormEntry>& entry) {
     QPushButton* destroy = confirmation_->addButton(
         QString::fromStdString(deleteButtonTitle(*entry)), QMessageBox::DestructiveRole);
     destroy->setObjectName(QStringLiteral("confirmDelete"));
-    QPushButton* cancel = confirmation_->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        confirmation_->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelDelete"));
     confirmation_->setDefaultButton(cancel);
     confirmation_->setEscapeButton(cancel);

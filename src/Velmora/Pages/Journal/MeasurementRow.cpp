@@ -19,8 +19,8 @@ MeasurementRow::MeasurementRow(const SnowMeasurement& measurement,
                                const WeatherFormatter& formatter, std::function<void()> onRemove,
                                QWidget* parent)
     : QWidget(parent), ruler_(new SymbolView(this)),
-      depth_(plainLabel(this, "depth", textFont(TextStyle::body, QFont::DemiBold))), time_(plainLabel(this, "measuredAt")),
-      method_(plainLabel(this, "method")) {
+      depth_(plainLabel(this, "depth", textFont(TextStyle::body, QFont::DemiBold))),
+      time_(plainLabel(this, "measuredAt")), method_(plainLabel(this, "method")) {
     ruler_->setSymbol("ruler");
     const QString depth = QString::fromStdString(formatter.snowfall(measurement.depthMM));
     depth_->setText(depth);

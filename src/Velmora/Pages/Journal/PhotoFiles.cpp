@@ -51,7 +51,8 @@ void PhotoFiles::reveal(const std::filesystem::path& copy) {
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{fileUrl(copy).toString()} << QString();
     // Asked without waiting: the window never stalls on a slow or missing file manager.

@@ -49,8 +49,8 @@ int rowCount(std::size_t cells, int columns) {
 
 PhotoGrid::PhotoGrid(const JournalStore& store, std::function<void(const JournalPhoto&)> onRemove,
                      PhotoThumb::Decoder decoder, QWidget* parent)
-    : QWidget(parent), store_(store), onRemove_(std::move(onRemove)),
-      decoder_(std::move(decoder)), noPhotos_(plainLabel(this, "noPhotos")) {
+    : QWidget(parent), store_(store), onRemove_(std::move(onRemove)), decoder_(std::move(decoder)),
+      noPhotos_(plainLabel(this, "noPhotos")) {
     noPhotos_->setText(QStringLiteral("No photos."));
     Theme::setTextColor(*noPhotos_, Theme::secondaryLabel(palette()));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -78,8 +78,9 @@ void PhotoGrid::setPhotos(const std::vector<JournalPhoto>& photos) {
     photos_ = photos;
     std::vector<Cell> kept;
     for (const JournalPhoto& photo : photos_) {
-        const auto old = std::find_if(cells_.begin(), cells_.end(),
-                                      [&photo](const Cell& cell) { return cell.photo.id == photo.id; });
+        const auto old = std::find_if(cells_.begin(), cells_.end(), [&photo](const Cell& cell) {
+            return cell.photo.id == photo.id;
+        });
         if (old == cells_.end()) {
             kept.push_back(makeCell(photo));
             continue;
@@ -113,7 +114,8 @@ PhotoGrid::Cell PhotoGrid::makeCell(const JournalPhoto& photo) {
     cell.remove->setAutoRaise(true);
     cell.remove->setIcon(removeIcon());
     cell.remove->setIconSize(QSize(removeGlyphSize, removeGlyphSize));
-    cell.remove->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    cell.remove->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; }"));
     cell.remove->setAccessibleName(QStringLiteral("Remove photo"));
     cell.remove->setCursor(Qt::PointingHandCursor);
     connect(cell.remove, &QToolButton::clicked, this, [this, id] {

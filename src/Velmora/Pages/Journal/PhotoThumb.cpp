@@ -97,12 +97,12 @@ void PhotoThumb::paintEvent(QPaintEvent* /*event*/) {
     fillRoundedRect(painter, area, cornerRadius, Theme::card().resolved(palette()));
     if (image_.isNull()) {
         const qreal ratio = devicePixelRatioF();
-        const QPixmap symbol = Icons::tinted("photo", placeholderSize,
-                                             Theme::secondaryLabel(palette()), ratio);
+        const QPixmap symbol =
+            Icons::tinted("photo", placeholderSize, Theme::secondaryLabel(palette()), ratio);
         const QSizeF size = QSizeF(symbol.size()) / ratio;
-        painter.drawPixmap(QPointF(area.center().x() - size.width() / 2,
-                                   area.center().y() - size.height() / 2),
-                           symbol);
+        painter.drawPixmap(
+            QPointF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2),
+            symbol);
         return;
     }
     // Filling the cell keeps the aspect ratio: what sticks out is cut off at the rounded edge.

@@ -34,17 +34,16 @@ SnapshotRow::SnapshotRow(const ConditionSnapshot& snapshot, const WeatherFormatt
     place_->setFixedWidth(placeWidth);
     place_->setText(QString::fromStdString(snapshot.placeName));
     if (const auto& observation = snapshot.observation) {
-        conditions_->setText(
-            QString::fromStdString(formatter.temperature(observation->temperatureC, false) +
-                                   " \u00B7 " +
-                                   formatter.wind(observation->windDirectionDegrees,
-                                                  observation->windSpeedKmh)));
+        conditions_->setText(QString::fromStdString(
+            formatter.temperature(observation->temperatureC, false) + " \u00B7 " +
+            formatter.wind(observation->windDirectionDegrees, observation->windSpeedKmh)));
     } else {
         conditions_->setText(QStringLiteral("No observation"));
     }
     forecast_->setText(QString::fromStdString("\u00B7 fcst snow 24 h " +
                                               formatter.snowfall(snapshot.forecastSnow24hMM)));
-    alerts_->setText(QStringLiteral("\u00B7 ") + joined(snapshot.alertEvents, QStringLiteral(", ")));
+    alerts_->setText(QStringLiteral("\u00B7 ") +
+                     joined(snapshot.alertEvents, QStringLiteral(", ")));
     alerts_->setVisible(!snapshot.alertEvents.empty());
     sample_->setText(QStringLiteral("SAMPLE"));
     sample_->setVisible(snapshot.source == DataSource::sample);
