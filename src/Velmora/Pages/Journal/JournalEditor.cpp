@@ -225,6 +225,7 @@ QWidget* JournalEditor::buildStormSection() {
     layout->addWidget(labelled("Started", started_));
     layout->addWidget(hasEndToggle_);
     endedRow_ = labelled("Ended", ended_);
+    endedRow_->setObjectName(QStringLiteral("endedRow"));
     layout->addWidget(endedRow_);
     fillSection(storm, {.title = "Storm"}, rows);
     return storm;
