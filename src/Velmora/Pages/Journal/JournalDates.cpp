@@ -1,6 +1,7 @@
 #include "Velmora/Pages/Journal/JournalDates.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <memory>
 #include <unicode/datefmt.h>
@@ -46,8 +47,10 @@ Date JournalDates::fromQDateTime(const QDateTime& dateTime) {
 
 QString JournalDates::pickerFormat() {
     const QLocale locale;
-    return locale.dateFormat(QLocale::ShortFormat) + QStringLiteral(" ") +
-           locale.timeFormat(QLocale::ShortFormat);
+    // Some locales' short time still carries seconds; the pickers offer hours and minutes only.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    return locale.dateFormat(QLocale::ShortFormat) + QStringLiteral(" ") + time;
 }
 
 } // namespace velmora

@@ -102,13 +102,23 @@ void JournalRow::changeEvent(QEvent* event) {
     }
 }
 
+void JournalRow::setSelected(bool selected) {
+    if (selected != selected_) {
+        selected_ = selected;
+        applyColors();
+    }
+}
+
 void JournalRow::applyColors() {
-    const QColor personal = Theme::personal().resolved(palette());
-    const QColor secondary = Theme::secondaryLabel(palette());
-    Theme::setTextColor(*dateLine_, secondary);
+    const QColor selectedText = palette().color(QPalette::HighlightedText);
+    const QColor text = selected_ ? selectedText : palette().color(QPalette::WindowText);
+    const QColor personal = selected_ ? selectedText : Theme::personal().resolved(palette());
+    Theme::setTextColor(*title_, text);
+    Theme::setTextColor(*dateLine_, selected_ ? selectedText : Theme::secondaryLabel(palette()));
     Theme::setTextColor(*measurement_, personal);
+    Theme::setTextColor(*photoCount_, text);
     rulerSymbol_->setColor(personal);
-    photoSymbol_->setColor(palette().color(QPalette::WindowText));
+    photoSymbol_->setColor(text);
 }
 
 } // namespace velmora

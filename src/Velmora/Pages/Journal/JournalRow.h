@@ -25,6 +25,8 @@ public:
     const StormEntry& entry() const { return entry_; }
     // Redraws only when the entry or the units differ from those shown.
     void setEntry(const StormEntry& entry, UnitPreferences units);
+    // A selected row draws all its text in the selection's text colour.
+    void setSelected(bool selected);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -35,6 +37,7 @@ private:
 
     StormEntry entry_;
     UnitPreferences units_;
+    bool selected_ = false;
     QLabel* title_;
     QLabel* dateLine_;
     SymbolView* rulerSymbol_;

@@ -233,10 +233,13 @@ void JournalView::updateListSelection() {
         const QSignalBlocker blocker(list_);
         list_->clearSelection();
         const auto selected = model_.selectedEntryID();
-        for (int row = 0; selected && row < list_->count(); ++row) {
-            if (rowID(list_->item(row)) == selected) {
+        for (int row = 0; row < list_->count(); ++row) {
+            QListWidgetItem* item = list_->item(row);
+            const bool isSelected = selected && rowID(item) == selected;
+            static_cast<JournalRow*>(list_->itemWidget(item))->setSelected(isSelected);
+            if (isSelected) {
                 list_->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-                list_->scrollToItem(list_->item(row));
+                list_->scrollToItem(item);
             }
         }
     }

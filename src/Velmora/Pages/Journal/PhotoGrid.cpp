@@ -2,12 +2,12 @@
 
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Pages/Journal/PhotoFiles.h"
-#include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/Theme.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
 #include <QToolButton>
 #include <algorithm>
@@ -22,7 +22,8 @@ const QString removeItem = QStringLiteral("Remove Photo");
 constexpr int removeButtonInset = 4;
 constexpr int removeGlyphSize = 20;
 
-// The remove symbol in white on a dark disc, readable over any picture.
+// The remove symbol: a white cross on a disc of black at 60 % opacity, readable over any
+// picture; drawn here so it never depends on the icon theme.
 QIcon removeIcon() {
     const qreal ratio = 2;
     QPixmap pixmap(QSize(removeGlyphSize, removeGlyphSize) * ratio);
@@ -33,10 +34,11 @@ QIcon removeIcon() {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 153));
     painter.drawEllipse(QRectF(0, 0, removeGlyphSize, removeGlyphSize));
-    const int mark = removeGlyphSize * 3 / 5;
-    const QPixmap cross = Icons::tinted("xmark.circle.fill", mark, Qt::white, ratio);
-    painter.drawPixmap(QPointF((removeGlyphSize - mark) / 2.0, (removeGlyphSize - mark) / 2.0),
-                       cross);
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    const qreal near = removeGlyphSize * 0.32;
+    const qreal far = removeGlyphSize - near;
+    painter.drawLine(QPointF(near, near), QPointF(far, far));
+    painter.drawLine(QPointF(far, near), QPointF(near, far));
     return QIcon(pixmap);
 }
 
