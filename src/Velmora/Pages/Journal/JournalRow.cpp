@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -35,6 +36,10 @@ JournalRow::JournalRow(const StormEntry& entry, UnitPreferences units, QWidget* 
       measurement_(plainLabel(this, "measurement", textFont(TextStyle::caption))),
       photoSymbol_(captionSymbol(this, "photoSymbol", "photo")),
       photoCount_(plainLabel(this, "photoCount", textFont(TextStyle::caption))) {
+    // Long texts never widen the row: they are cut to its width.
+    for (QLabel* line : {title_, dateLine_}) {
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     auto* details = new QHBoxLayout;
     details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(8);
@@ -64,13 +69,14 @@ void JournalRow::setEntry(const StormEntry& entry, UnitPreferences units) {
 }
 
 void JournalRow::showEntry() {
-    title_->setText(QString::fromStdString(entry_.title.empty() ? "Untitled storm" : entry_.title));
+    titleText_ = QString::fromStdString(entry_.title.empty() ? "Untitled storm" : entry_.title);
     std::string dateLine = JournalDates::date(entry_.startedAt);
     if (!entry_.placeName.empty()) {
         dateLine += " \u00B7 " + entry_.placeName;
     }
-    dateLine_->setText(QString::fromStdString(dateLine));
-    QStringList spoken{title_->text(), dateLine_->text()};
+    dateLineText_ = QString::fromStdString(dateLine);
+    elideLines();
+    QStringList spoken{titleText_, dateLineText_};
 
     const auto largest = entry_.largestMeasurementMM();
     rulerSymbol_->setVisible(largest.has_value());
@@ -93,6 +99,21 @@ void JournalRow::showEntry() {
         spoken << photoCount_->accessibleName();
     }
     setAccessibleName(spoken.join(QStringLiteral(", ")));
+}
+
+void JournalRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    elideLines();
+}
+
+void JournalRow::elideLines() {
+    for (const auto& [label, text] : {std::pair{title_, titleText_}, {dateLine_, dateLineText_}}) {
+        // Until the row is laid out its labels have no width of their own to cut to.
+        label->setText(isVisible()
+                           ? label->fontMetrics().elidedText(text, Qt::ElideRight, label->width())
+                           : text);
+        label->setToolTip(label->text() == text ? QString() : text);
+    }
 }
 
 void JournalRow::changeEvent(QEvent* event) {

@@ -30,14 +30,19 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showEntry();
     void applyColors();
+    // Cuts the one-line texts to the row's width with an ellipsis.
+    void elideLines();
 
     StormEntry entry_;
     UnitPreferences units_;
     bool selected_ = false;
+    QString titleText_;
+    QString dateLineText_;
     QLabel* title_;
     QLabel* dateLine_;
     SymbolView* rulerSymbol_;
