@@ -210,6 +210,7 @@ void JournalView::updateList() {
         auto* widget = static_cast<JournalRow*>(list_->itemWidget(list_->item(row)));
         widget->setEntry(journal[static_cast<std::size_t>(row)], model_.settings().units);
         list_->item(row)->setSizeHint(widget->sizeHint());
+        list_->item(row)->setData(Qt::AccessibleTextRole, widget->accessibleName());
     }
     updateDetail();
 }
@@ -222,6 +223,8 @@ void JournalView::rebuildList() {
         item->setData(idRole, QString::fromStdString(entry.id.uuidString()));
         auto* row = new JournalRow(entry, model_.settings().units);
         item->setSizeHint(row->sizeHint());
+        // Assistive technologies read the row as one element.
+        item->setData(Qt::AccessibleTextRole, row->accessibleName());
         list_->setItemWidget(item, row);
     }
     emptyState_->setVisible(model_.journal().empty());

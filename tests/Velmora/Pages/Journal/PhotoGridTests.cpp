@@ -1,3 +1,4 @@
+#include "Velmora/Pages/Journal/PhotoFiles.h"
 #include "Velmora/Pages/Journal/PhotoGrid.h"
 #include "Velmora/Pages/Journal/PhotoThumb.h"
 #include "Velmora/Pages/Journal/ThumbnailDecoder.h"
@@ -60,6 +61,24 @@ TEST(ThumbnailDecoder, ShrinksToTheLongerSideTurnsUprightAndRefusesWhatIsNoImage
     EXPECT_TRUE(ThumbnailDecoder::decode(test::writeText(folder.path() / "notes.jpg")).isNull());
     EXPECT_TRUE(ThumbnailDecoder::decode(folder.path() / "gone.jpg").isNull());
     EXPECT_TRUE(ThumbnailDecoder::decode(folder.path()).isNull());
+}
+
+TEST(PhotoFiles, OnlyRegularFilesWhoseContentIsAnImageAreHandedOn) {
+    testing::TemporaryFolder folder;
+    const auto picture = test::writeJPEG(folder.path() / "a.jpeg", 8, 8);
+    fs::create_symlink(picture, folder.path() / "link.jpeg");
+    const struct {
+        fs::path file;
+        bool openable;
+    } cases[] = {{picture, true},
+                 {test::writeText(folder.path() / "b.jpeg"), false},
+                 {folder.path() / "link.jpeg", false},
+                 {folder.path() / "gone.jpeg", false},
+                 {folder.path(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(PhotoFiles::isOpenable(c.file), c.openable);
+    }
 }
 
 TEST(PhotoGrid, ColumnsOfAtLeast120ShareTheWidth) {
