@@ -5,6 +5,7 @@
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
+#include "Velmora/Pages/Journal/JournalView.h"
 #include "Velmora/Pages/Onboarding/AddLocationView.h"
 #include "Velmora/Pages/Onboarding/WelcomeView.h"
 #include "Velmora/Theme/Icons.h"
@@ -46,7 +47,7 @@ QWidget* makePage(AppModel& model, AppModel::Section section) {
     case AppModel::Section::alerts:
         return new PlaceholderPage(QString::fromUtf8(title(section)));
     case AppModel::Section::journal:
-        return new PlaceholderPage(QString::fromUtf8(title(section)));
+        return new JournalView(model);
     }
     return nullptr;
 }

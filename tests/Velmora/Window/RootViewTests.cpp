@@ -2,6 +2,7 @@
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RenameSheet.h"
+#include "Velmora/Pages/Journal/JournalView.h"
 #include "Velmora/Window/RootView.h"
 #include "Velmora/Components/StatusStrip.h"
 
@@ -311,6 +312,10 @@ TEST(RootView, PageAndTitlesFollowTheModel) {
         test::drainEvents();
         EXPECT_EQ(window.label("pageTitle"), page.title);
         EXPECT_EQ(window.view->windowTitle(), page.title);
+        if (page.section == AppModel::Section::journal) {
+            EXPECT_EQ(window.view->findChildren<JournalView*>(QStringLiteral("page")).size(), 1);
+            continue;
+        }
         EXPECT_EQ(window.pageTitle(), page.title);
         EXPECT_EQ(window.view->findChildren<PlaceholderPage*>(QStringLiteral("page")).size(), 1);
     }
