@@ -5,6 +5,7 @@
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
+#include "Velmora/Pages/LakeEffect/LakeEffectView.h"
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -39,7 +40,7 @@ QWidget* makePage(AppModel& model, AppModel::Section section) {
     case AppModel::Section::map:
         return new PlaceholderPage(QString::fromUtf8(title(section)));
     case AppModel::Section::lakeEffect:
-        return new PlaceholderPage(QString::fromUtf8(title(section)));
+        return new LakeEffectView(model);
     case AppModel::Section::alerts:
         return new PlaceholderPage(QString::fromUtf8(title(section)));
     case AppModel::Section::journal:
