@@ -132,7 +132,7 @@ void CompareCellDelegate::paintWind(QPainter& painter, const QStyleOptionViewIte
         }
         painter.drawPixmap(QPointF(-arrowSize / 2.0, -arrowSize / 2.0), glyph);
         painter.restore();
-        textArea.setLeft(area.left() + arrowSize + 4 + gap);
+        textArea.setLeft(area.left() + arrowWidth);
     }
     drawLine(painter, textArea, text, Qt::AlignLeft);
 }

@@ -19,6 +19,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     static constexpr int cellPadding = 6;
+    // The wind arrow's square and the gap after it.
+    static constexpr int arrowWidth = 11 + 4 + 4;
 
 private:
     void paintPlace(QPainter& painter, const QStyleOptionViewItem& option, const QRect& area,

@@ -128,6 +128,12 @@ QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         return QString::fromStdString(text(shown, column));
     }
+    if (role == Qt::ToolTipRole && column == Column::place) {
+        return QString::fromStdString(shown.name + "\n" + shown.area);
+    }
+    if (role == Qt::ToolTipRole && column == Column::alert) {
+        return QString::fromStdString(text(shown, column));
+    }
     if (role == Qt::AccessibleTextRole) {
         if (column == Column::snow24 || column == Column::snow24to48) {
             return QString::fromStdString(snowCell(shown, column).accessibleLabel());

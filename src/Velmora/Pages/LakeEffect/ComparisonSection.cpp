@@ -22,16 +22,48 @@ Qt::SortOrder qtOrder(SortOrder::Direction direction) {
     return direction == SortOrder::Direction::ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
 }
 
-void sizeColumns(QHeaderView& header) {
-    header.setMinimumSectionSize(40);
-    int index = 0;
-    for (const auto& column : CompareTableModel::columns()) {
-        header.resizeSection(index++, column.idealWidth);
+using Column = CompareTableModel::Column;
+
+// What the widest usual value of a column needs in the table's font; 0 where the ideal width
+// serves and longer texts are cut.
+int contentWidth(Column column, const WeatherFormatter& formatter, const QFontMetrics& metrics) {
+    constexpr double strongWindKmh = 160;
+    constexpr double coldCelsius = -40;
+    constexpr int shortestBar = 24;
+    const auto width = [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text));
+    };
+    switch (column) {
+    case Column::wind:
+        return CompareCellDelegate::arrowWidth + width(formatter.wind(247.5, strongWindKmh));
+    case Column::gust:
+        return width(formatter.speed(strongWindKmh));
+    case Column::temperature:
+        return width(formatter.temperature(coldCelsius, false));
+    case Column::snow24:
+    case Column::snow24to48:
+        return SnowCell::textWidth(formatter, metrics) + SnowCell::spacing + shortestBar;
+    case Column::place:
+    case Column::alert:
+        return 0;
     }
-    header.setStretchLastSection(true);
+    return 0;
 }
 
 } // namespace
+
+// Each column starts at its ideal width, or wider when the font needs it for its values.
+void ComparisonSection::sizeColumns(const WeatherFormatter& formatter) {
+    QHeaderView& header = *table_->horizontalHeader();
+    const QFontMetrics metrics(table_->font());
+    int index = 0;
+    for (const auto& column : CompareTableModel::columns()) {
+        // A few pixels spare: eliding measures a little wider than the advance.
+        const int needed = contentWidth(static_cast<Column>(index), formatter, metrics) +
+                           2 * CompareCellDelegate::cellPadding + 4;
+        header.resizeSection(index++, std::max(column.idealWidth, needed));
+    }
+}
 
 ComparisonSection::ComparisonSection(Actions actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)), model_(new CompareTableModel(this)),
@@ -55,7 +87,8 @@ ComparisonSection::ComparisonSection(Actions actions, QWidget* parent)
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
-    sizeColumns(*header);
+    header->setMinimumSectionSize(40);
+    header->setStretchLastSection(true);
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < model_->columnCount()) {
             actions_.chooseSort(CompareTableModel::columns()[section].key);
@@ -78,6 +111,10 @@ ComparisonSection::ComparisonSection(Actions actions, QWidget* parent)
 
 // A reset of the model clears the selection; it is put back on the row with the same id.
 void ComparisonSection::setContent(Content content) {
+    if (content.units != sizedFor_) {
+        sizedFor_ = content.units;
+        sizeColumns(WeatherFormatter(content.units));
+    }
     restoringSelection_ = true;
     model_->setRows(std::move(content.rows), content.maxSnow, WeatherFormatter(content.units));
     if (content.selection) {

@@ -58,6 +58,7 @@ public:
     CompareTableModel* model() const { return model_; }
 
 private:
+    void sizeColumns(const WeatherFormatter& formatter);
     void showMenu(const QPoint& position);
     void reportSelection();
 
@@ -66,6 +67,7 @@ private:
     QTableView* table_;
     QLabel* footnote_;
     bool restoringSelection_ = false;
+    std::optional<UnitPreferences> sizedFor_;
 };
 
 } // namespace velmora

@@ -22,6 +22,7 @@ QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
+    Theme::setTextColor(*line, Theme::hairline(parent->palette()));
     return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Velmora/Theme/Theme.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,12 @@ void fillCapsule(QPainter& painter, const QRectF& area, const QBrush& brush) {
 
 } // namespace
 
+int SnowCell::textWidth(const WeatherFormatter& formatter, const QFontMetrics& metrics) {
+    constexpr double widestAmount = 254; // 10.0 in, 25.4 cm
+    return std::max(minimumTextWidth, metrics.horizontalAdvance(QString::fromStdString(
+                                          formatter.snowfall(widestAmount))));
+}
+
 double SnowCell::fillFraction() const {
     return std::min(1.0, mm.value_or(0) / std::max(max, 1.0));
 }
@@ -30,7 +37,8 @@ void SnowCell::paint(QPainter& painter, const QRect& area, const QColor& textCol
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(textColor);
-    const QRect textArea(area.left(), area.top(), textWidth, area.height());
+    const QRect textArea(area.left(), area.top(), textWidth(formatter, painter.fontMetrics()),
+                         area.height());
     painter.drawText(textArea, Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(text()));
     const qreal barLeft = textArea.right() + 1 + spacing;
     const QRectF track(barLeft, area.center().y() - barHeight / 2.0,

@@ -7,6 +7,7 @@
 
 class QPainter;
 class QColor;
+class QFontMetrics;
 class QRect;
 
 namespace velmora {
@@ -20,9 +21,13 @@ struct SnowCell {
     double max = 0;
     WeatherFormatter formatter;
 
-    static constexpr int textWidth = 44;
+    static constexpr int minimumTextWidth = 44;
     static constexpr int spacing = 6;
     static constexpr int barHeight = 6;
+
+    // The amounts' frame: 44 pixels, wider when the font needs more for a double-digit amount,
+    // so the bars of one table start in one line.
+    static int textWidth(const WeatherFormatter& formatter, const QFontMetrics& metrics);
 
     std::string text() const { return formatter.snowfall(mm); }
     // The share of the track the fill covers, 0 … 1.
