@@ -2,30 +2,30 @@
 
 #include <algorithm>
 #include <compare>
+#include <numeric>
 
 namespace velmora {
 namespace {
 
-// Names compare byte by byte, not by locale; NaN never occurs in the keys.
-std::weak_ordering compareBy(SortOrder::Key key, const CompareRow& first,
-                             const CompareRow& second) {
+// The numeric key of a row; names are compared on their own.
+double numericKey(SortOrder::Key key, const CompareRow& row) {
     switch (key) {
     case SortOrder::Key::name:
-        return first.name <=> second.name;
+        return 0;
     case SortOrder::Key::windSort:
-        return std::weak_order(first.windSort(), second.windSort());
+        return row.windSort();
     case SortOrder::Key::gustSort:
-        return std::weak_order(first.gustSort(), second.gustSort());
+        return row.gustSort();
     case SortOrder::Key::tempSort:
-        return std::weak_order(first.tempSort(), second.tempSort());
+        return row.tempSort();
     case SortOrder::Key::snow24Sort:
-        return std::weak_order(first.snow24Sort(), second.snow24Sort());
+        return row.snow24Sort();
     case SortOrder::Key::snow48Sort:
-        return std::weak_order(first.snow48Sort(), second.snow48Sort());
+        return row.snow48Sort();
     case SortOrder::Key::alertSort:
-        return first.alertSort() <=> second.alertSort();
+        return row.alertSort();
     }
-    return std::weak_ordering::equivalent;
+    return 0;
 }
 
 } // namespace
@@ -46,21 +46,40 @@ void SortOrder::choose(Key key) {
     comparators.insert(comparators.begin(), Comparator{key, Direction::ascending});
 }
 
-bool SortOrder::precedes(const CompareRow& first, const CompareRow& second) const {
-    for (const Comparator& comparator : comparators) {
-        const std::weak_ordering order = compareBy(comparator.key, first, second);
-        if (order != 0) {
-            return comparator.direction == Direction::ascending ? order < 0 : order > 0;
+// The keys are worked out once per row (an alert's key is a table lookup), and the rows are
+// moved once, into their final places. Names compare byte by byte, not by locale.
+void SortOrder::sort(std::vector<CompareRow>& rows) const {
+    if (comparators.empty()) {
+        return;
+    }
+    const std::size_t width = comparators.size();
+    std::vector<double> keys(rows.size() * width);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t key = 0; key < width; ++key) {
+            keys[row * width + key] = numericKey(comparators[key].key, rows[row]);
         }
     }
-    return false;
-}
-
-void SortOrder::sort(std::vector<CompareRow>& rows) const {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [this](const CompareRow& first, const CompareRow& second) {
-                         return precedes(first, second);
-                     });
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t first, std::size_t second) {
+        for (std::size_t key = 0; key < width; ++key) {
+            const std::weak_ordering compared =
+                comparators[key].key == Key::name
+                    ? rows[first].name <=> rows[second].name
+                    : std::weak_order(keys[first * width + key], keys[second * width + key]);
+            if (compared != 0) {
+                return comparators[key].direction == Direction::ascending ? compared < 0
+                                                                          : compared > 0;
+            }
+        }
+        return false;
+    });
+    std::vector<CompareRow> sorted;
+    sorted.reserve(rows.size());
+    for (const std::size_t index : order) {
+        sorted.push_back(std::move(rows[index]));
+    }
+    rows = std::move(sorted);
 }
 
 } // namespace velmora

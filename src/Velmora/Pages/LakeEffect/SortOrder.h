@@ -29,8 +29,6 @@ struct SortOrder {
     // ascending, and the earlier choices stay behind it as tie-breakers.
     void choose(Key key);
     void sort(std::vector<CompareRow>& rows) const;
-    // True when `first` goes before `second`.
-    bool precedes(const CompareRow& first, const CompareRow& second) const;
 
     bool operator==(const SortOrder&) const = default;
 };
