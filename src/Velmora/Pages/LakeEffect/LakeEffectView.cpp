@@ -11,6 +11,7 @@
 #include "ZodezudArir/Models/RegionalPlace.h"
 #include "ZodezudArir/Models/WeatherTime.h"
 
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
@@ -32,6 +33,23 @@ constexpr double showOnMapSpan = 0.8;
 // 6 in: a quiet forecast keeps its bars short.
 constexpr double snowScaleFloor = 6 * 25.4;
 constexpr const char* buffaloName = "Buffalo";
+
+constexpr const char* titleName = "title";
+
+// The page's title is a heading for assistive technologies, as section titles are.
+QAccessibleInterface* titleInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("QLabel") && object->objectName() == QLatin1String(titleName) &&
+        object->parent() != nullptr &&
+        object->parent()->objectName() == QLatin1String("lakeEffectHeader")) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Heading);
+    }
+    return nullptr;
+}
+
+void installTitleInterface() {
+    static const bool installed = (QAccessible::installFactory(&titleInterface), true);
+    (void)installed;
+}
 
 const RegionalPlace* builtInPlace(const std::string& name) {
     const auto& places = RegionalPlace::westernNewYork();
@@ -103,10 +121,12 @@ LakeEffectView::LakeEffectView(AppModel& model, SourceLine::Clock clock, QWidget
 }
 
 QWidget* LakeEffectView::makeHeader() {
+    installTitleInterface();
     auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("header"));
-    QLabel* title = plainLabel(header, "title", displayFont(26, QFont::Bold));
+    header->setObjectName(QStringLiteral("lakeEffectHeader"));
+    QLabel* title = plainLabel(header, titleName, displayFont(26, QFont::Bold));
     title->setText(tr("Lake Effect"));
+    title->setAccessibleName(title->text());
     QLabel* subtitle = plainLabel(header, "subtitle", displayFont(15, QFont::Normal));
     subtitle->setText(tr("How conditions compare across Western New York right now."));
     subtitle->setWordWrap(true);

@@ -3,6 +3,9 @@
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/WeatherStates.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace velmora::test {
@@ -115,6 +118,33 @@ TEST(CompareTableModelTests, SnowBarFillsInProportionToTheScale) {
         EXPECT_NEAR(cell.fillFraction(), c.fraction, 1e-12);
         EXPECT_EQ(cell.accessibleLabel(), c.label);
     }
+}
+
+// Half of 6 in fills the first half of the track; no forecast leaves the bar's place empty.
+TEST(CompareTableModelTests, SnowBarIsPaintedToItsShare) {
+    const WeatherFormatter us(UnitPreferences::us);
+    const QColor background(Qt::white);
+    const auto paint = [&](std::optional<double> mm) {
+        QImage image(260, 20, QImage::Format_ARGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        SnowCell{mm, 152.4, us}.paint(painter, image.rect(), Qt::black);
+        return image;
+    };
+    const QImage half = paint(76.2);
+    const int barLeft =
+        SnowCell::textWidth(us, QFontMetrics(QGuiApplication::font())) + SnowCell::spacing;
+    const int barWidth = 259 - barLeft;
+    const auto at = [&](const QImage& image, double share) {
+        return image.pixelColor(barLeft + static_cast<int>(barWidth * share), 10);
+    };
+    // The fill is the lake gradient; the rest of the track only a faint grey.
+    EXPECT_GT(at(half, 0.25).blue(), at(half, 0.25).red() + 60);
+    EXPECT_EQ(at(half, 0.75).red(), at(half, 0.75).blue());
+    EXPECT_LT(at(half, 0.75).red(), 255);
+    const QImage none = paint(std::nullopt);
+    EXPECT_EQ(at(none, 0.25), background);
+    EXPECT_EQ(at(none, 0.75), background);
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 #include "Velmora/Support/WeatherStates.h"
 #include "ZodezudArir/Models/RegionalPlace.h"
 
+#include <QAccessible>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
@@ -162,6 +165,38 @@ TEST_F(LakeEffectViewTests, RowMenuShowsOnTheMapAndSavesBuiltInPlaces) {
     ASSERT_TRUE(settleUntil(harness, [&model] { return model.locations().size() == 2; }));
     EXPECT_EQ(model.locations().back().name, "Buffalo");
     EXPECT_EQ(model.locations().back().subtitle, "Erie County, NY");
+}
+
+TEST_F(LakeEffectViewTests, RightClickOnARowOpensItsMenu) {
+    AppModel& model = start();
+    auto view = page(model);
+    view->resize(1000, 900);
+    view->show();
+    auto* table = view->findChild<QTableView*>(QStringLiteral("compareTable"));
+    const CompareTableModel& rows = *view->findChild<CompareTableModel*>();
+    const int buffaloRow = *rows.indexOf("Buffalo");
+    emit table->customContextMenuRequested(table->visualRect(rows.index(buffaloRow, 0)).center());
+    const auto* menu = view->findChild<QMenu*>(QStringLiteral("rowMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (const QAction* action : menu->actions()) {
+        titles << action->text();
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Show on Map"),
+                                   QString::fromUtf8("Save \u201cBuffalo\u201d to My Locations")}));
+}
+
+TEST_F(LakeEffectViewTests, PageTitleIsAHeading) {
+    AppModel& model = start();
+    auto view = page(model);
+    auto* header = view->findChild<QWidget*>(QStringLiteral("lakeEffectHeader"));
+    ASSERT_NE(header, nullptr);
+    auto* title = header->findChild<QLabel*>(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().toStdString(), "Lake Effect");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(title);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Heading);
 }
 
 TEST_F(LakeEffectViewTests, HeaderClicksReorderTheRows) {
