@@ -1,3 +1,4 @@
+#include "Velmora/Pages/LakeEffect/LakeEffectView.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Window/PlaceholderPage.h"
@@ -310,6 +311,10 @@ TEST(RootView, PageAndTitlesFollowTheModel) {
         window.model->setSection(page.section);
         test::drainEvents();
         EXPECT_EQ(window.label("pageTitle"), page.title);
+        if (page.section == AppModel::Section::lakeEffect) {
+            EXPECT_EQ(window.view->findChildren<LakeEffectView*>(QStringLiteral("page")).size(), 1);
+            continue;
+        }
         EXPECT_EQ(window.pageTitle(), page.title);
         EXPECT_EQ(window.view->findChildren<PlaceholderPage*>(QStringLiteral("page")).size(), 1);
     }

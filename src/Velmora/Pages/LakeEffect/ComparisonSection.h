@@ -39,7 +39,6 @@ public:
         std::function<std::vector<MenuItem>(const std::vector<std::string>&)> menuItems;
     };
 
-    static constexpr int minimumTableHeight = 420;
     static constexpr int idealTableHeight = 560;
 
     explicit ComparisonSection(Actions actions, QWidget* parent = nullptr);
