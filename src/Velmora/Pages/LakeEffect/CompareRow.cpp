@@ -21,6 +21,18 @@ template <class T> std::optional<T> valueOf(const std::optional<Fetched<T>>& fet
     return fetched->value;
 }
 
+// The observation's failure; else the point's, which leaves every other value unloaded; else
+// the alerts', so that the alert column never says "None" for alerts that could not be read.
+std::optional<WeatherError> savedFailure(const LocationWeather& weather) {
+    if (weather.observation.error) {
+        return weather.observation.error;
+    }
+    if (weather.point.error) {
+        return weather.point.error;
+    }
+    return weather.alerts.error;
+}
+
 } // namespace
 
 CompareRow CompareRow::saved(const SavedLocation& place, const LocationWeather& weather, Date now) {
@@ -33,7 +45,7 @@ CompareRow CompareRow::saved(const SavedLocation& place, const LocationWeather& 
     row.grid = valueOf(weather.grid.fetched);
     const auto* alerts = weather.alerts.value();
     row.alert = AlertRanking::top(alerts ? *alerts : std::vector<WeatherAlert>(), now);
-    row.error = weather.observation.error;
+    row.error = savedFailure(weather);
     row.sumSnow(now);
     return row;
 }

@@ -59,6 +59,34 @@ TEST(CompareRowTests, SavedRowTakesItsIdNameAndValuesFromThePlace) {
     EXPECT_EQ(row.error, WeatherError::timedOut());
 }
 
+TEST(CompareRowTests, SavedRowNamesTheFailureThatLeftItsValuesOut) {
+    struct Case {
+        const char* name;
+        LocationWeather weather;
+        std::optional<WeatherError> error;
+    };
+    const Case cases[] = {
+        {"nothing failed", WeatherBuilder().alerts(loaded(std::vector<WeatherAlert>{})),
+         std::nullopt},
+        {"observation first",
+         WeatherBuilder()
+             .observation(failed<StationObservation>(WeatherError::timedOut()))
+             .alerts(failed<std::vector<WeatherAlert>>(WeatherError::http(503))),
+         WeatherError::timedOut()},
+        {"point lookup", WeatherBuilder().point(failed<PointInfo>(WeatherError::offline())),
+         WeatherError::offline()},
+        {"alerts that could not be read",
+         WeatherBuilder()
+             .observation(loaded(StationObservation{}))
+             .alerts(failed<std::vector<WeatherAlert>>(WeatherError::http(503))),
+         WeatherError::http(503)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CompareRow::saved(testPlace(), c.weather, testNow).error, c.error);
+    }
+}
+
 TEST(CompareRowTests, BuiltInRowIsKeyedByNameAndShowsItsAreaAndCounty) {
     RegionalWeather weather;
     weather.alerts = {activeAlert("b", "Winter Weather Advisory"),
