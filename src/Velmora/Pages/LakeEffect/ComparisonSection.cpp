@@ -7,6 +7,7 @@
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -98,7 +99,7 @@ ComparisonSection::ComparisonSection(Actions actions, QWidget* parent)
             &ComparisonSection::reportSelection);
     connect(table_, &QWidget::customContextMenuRequested, this, &ComparisonSection::showMenu);
     footnote_->setWordWrap(true);
-    Theme::setTextColor(*footnote_, Theme::secondaryLabel(palette()));
+    applyColors();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -165,6 +166,17 @@ void ComparisonSection::showMenu(const QPoint& position) {
         menu->addAction(QString::fromStdString(item.title), this, item.action);
     }
     menu->popup(table_->viewport()->mapToGlobal(position));
+}
+
+void ComparisonSection::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void ComparisonSection::applyColors() {
+    Theme::setTextColor(*footnote_, Theme::secondaryLabel(palette()));
 }
 
 } // namespace velmora

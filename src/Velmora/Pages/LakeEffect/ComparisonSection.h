@@ -56,7 +56,11 @@ public:
     QTableView* table() const { return table_; }
     CompareTableModel* model() const { return model_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyColors();
     void sizeColumns(const WeatherFormatter& formatter);
     void showMenu(const QPoint& position);
     void reportSelection();

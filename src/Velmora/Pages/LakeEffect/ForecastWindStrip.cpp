@@ -9,6 +9,7 @@
 #include "ZodezudArir/Analysis/Angle.h"
 #include "ZodezudArir/Models/WeatherTime.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -32,10 +33,10 @@ std::string spokenWind(std::optional<double> direction, std::optional<double> sp
 } // namespace
 
 ForecastWindStrip::ForecastWindStrip(SourceLine::Clock clock, QWidget* parent)
-    : QWidget(parent), clock_(std::move(clock)), sourceLine_(new SourceLine({}, this, clock_)) {
-    QLabel* title = plainLabel(this, "stripTitle", textFont(TextStyle::caption, QFont::DemiBold));
-    title->setText(tr("Forecast wind at Buffalo, next 24 h"));
-    Theme::setTextColor(*title, Theme::secondaryLabel(palette()));
+    : QWidget(parent), clock_(std::move(clock)),
+      title_(plainLabel(this, "stripTitle", textFont(TextStyle::caption, QFont::DemiBold))),
+      sourceLine_(new SourceLine({}, this, clock_)) {
+    title_->setText(tr("Forecast wind at Buffalo, next 24 h"));
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -49,9 +50,10 @@ ForecastWindStrip::ForecastWindStrip(SourceLine::Clock clock, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(title);
+    layout->addWidget(title_);
     layout->addLayout(row);
     layout->addWidget(sourceLine_);
+    applyColors();
 }
 
 ForecastWindStrip::Column ForecastWindStrip::makeColumn(int index) {
@@ -60,7 +62,6 @@ ForecastWindStrip::Column ForecastWindStrip::makeColumn(int index) {
     auto* arrow = new WindArrow({.fromDegrees = std::nullopt, .size = 12}, cell);
     QLabel* point = plainLabel(cell, "point", textFont(TextStyle::caption2, QFont::Medium));
     QLabel* hour = plainLabel(cell, "hour", textFont(TextStyle::caption2));
-    Theme::setTextColor(*hour, Theme::secondaryLabel(palette()));
     auto* layout = new QVBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(3);
@@ -95,6 +96,21 @@ void ForecastWindStrip::setContent(const Content& content) {
                              .dataKind = DataKind::forecast,
                              .source = content.source,
                              .fallback = std::nullopt});
+}
+
+void ForecastWindStrip::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void ForecastWindStrip::applyColors() {
+    const QColor secondary = Theme::secondaryLabel(palette());
+    Theme::setTextColor(*title_, secondary);
+    for (const Column& column : columns_) {
+        Theme::setTextColor(*column.hour, secondary);
+    }
 }
 
 } // namespace velmora

@@ -36,7 +36,11 @@ public:
     // The columns' times are taken from the clock at each call.
     void setContent(const Content& content);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyColors();
     struct Column {
         QWidget* cell;
         WindArrow* arrow;
@@ -47,6 +51,7 @@ private:
     Column makeColumn(int index);
 
     SourceLine::Clock clock_;
+    QLabel* title_;
     std::array<Column, columnCount> columns_;
     SourceLine* sourceLine_;
 };

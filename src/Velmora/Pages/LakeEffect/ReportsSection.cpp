@@ -9,6 +9,7 @@
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@ namespace {
 
 QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("divider"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     Theme::setTextColor(*line, Theme::hairline(parent->palette()));
@@ -40,7 +42,7 @@ ReportsSection::ReportsSection(std::function<void()> retry, SourceLine::Clock cl
     card_->setObjectName(QStringLiteral("reportsCard"));
     card_->setContent(rows);
     note_->setText(tr("No snow reports in this period; other report types are shown."));
-    Theme::setTextColor(*note_, Theme::secondaryLabel(palette()));
+    applyColors();
     state_->setObjectName(QStringLiteral("reportsState"));
     sourceLine_->setObjectName(QStringLiteral("reportsSource"));
 
@@ -124,6 +126,20 @@ void ReportsSection::showState(const Loadable<std::vector<StormReport>>& reports
                             .retry = [this] { retry_(); }});
     }
     state_->show();
+}
+
+void ReportsSection::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void ReportsSection::applyColors() {
+    Theme::setTextColor(*note_, Theme::secondaryLabel(palette()));
+    for (QFrame* line : card_->content()->findChildren<QFrame*>(QStringLiteral("divider"))) {
+        Theme::setTextColor(*line, Theme::hairline(palette()));
+    }
 }
 
 } // namespace velmora

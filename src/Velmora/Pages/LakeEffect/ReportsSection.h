@@ -36,7 +36,11 @@ public:
     // The snow and sleet reports when there are any, else all of them.
     static std::vector<StormReport> shownReports(const std::vector<StormReport>& reports);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyColors();
     void showReports(const std::vector<StormReport>& reports, const WeatherFormatter& formatter);
     void showState(const Loadable<std::vector<StormReport>>& reports, const std::string& office);
 

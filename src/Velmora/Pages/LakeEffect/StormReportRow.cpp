@@ -5,6 +5,7 @@
 #include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Models/WeatherTime.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -34,10 +35,8 @@ std::optional<std::string> kindWord(std::optional<StormReport::MagnitudeKind> ki
     return std::nullopt;
 }
 
-QLabel* secondaryCaption(QWidget* parent, const char* name) {
-    QLabel* label = plainLabel(parent, name, textFont(TextStyle::caption));
-    Theme::setTextColor(*label, Theme::secondaryLabel(parent->palette()));
-    return label;
+QLabel* caption(QWidget* parent, const char* name) {
+    return plainLabel(parent, name, textFont(TextStyle::caption));
 }
 
 } // namespace
@@ -88,7 +87,8 @@ StormReportRow::StormReportRow(const StormReport& report, const WeatherFormatter
     QLabel* amount = plainLabel(this, "amount", textFont(TextStyle::callout, QFont::DemiBold));
     amount->setText(QString::fromStdString(amountText(report, formatter)));
     amount->setAlignment(Qt::AlignRight);
-    QLabel* details = secondaryCaption(this, "details");
+    QLabel* details = caption(this, "details");
+    details_ = details;
     details->setText(QString::fromStdString(detailText(report)));
     details->setAlignment(Qt::AlignRight);
 
@@ -97,7 +97,8 @@ StormReportRow::StormReportRow(const StormReport& report, const WeatherFormatter
     middle->addWidget(place);
     QStringList spoken = {time->text(), place->text()};
     if (report.remarks) {
-        QLabel* remarks = secondaryCaption(this, "remarks");
+        QLabel* remarks = caption(this, "remarks");
+        remarks_ = remarks;
         remarks->setText(QString::fromStdString(*report.remarks));
         remarks->setWordWrap(true);
         remarks->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -118,6 +119,22 @@ StormReportRow::StormReportRow(const StormReport& report, const WeatherFormatter
     layout->addLayout(trailing);
     layout->setAlignment(trailing, Qt::AlignTop);
     setAccessibleName(spoken.join(QStringLiteral(", ")));
+    applyColors();
+}
+
+void StormReportRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void StormReportRow::applyColors() {
+    for (QLabel* label : {remarks_, details_}) {
+        if (label != nullptr) {
+            Theme::setTextColor(*label, Theme::secondaryLabel(palette()));
+        }
+    }
 }
 
 } // namespace velmora

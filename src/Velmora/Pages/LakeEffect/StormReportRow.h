@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <string>
 
+class QLabel;
+
 namespace velmora {
 
 // One Local Storm Report: its time, place and remarks, then the amount and the details.
@@ -25,6 +27,15 @@ public:
     static std::string amountText(const StormReport& report, const WeatherFormatter& formatter);
     // The event, the magnitude kind ("measured", "estimated") and the source, as present.
     static std::string detailText(const StormReport& report);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyColors();
+
+    QLabel* remarks_ = nullptr;
+    QLabel* details_ = nullptr;
 };
 
 } // namespace velmora

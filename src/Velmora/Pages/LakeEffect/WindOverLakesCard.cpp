@@ -11,6 +11,7 @@
 #include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Models/LakeAxis.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -48,7 +49,7 @@ WindOverLakesCard::WindOverLakesCard(std::function<void()> retry, SourceLine::Cl
     state_->setObjectName(QStringLiteral("windState"));
     wind_ = plainLabel(content, "windText", displayFont(26, QFont::DemiBold));
     gusts_ = plainLabel(content, "gusts", textFont(TextStyle::callout));
-    Theme::setTextColor(*gusts_, Theme::secondaryLabel(palette()));
+    applyColors();
     sentences_ = {sentenceLabel(content, "erieSentence"),
                   sentenceLabel(content, "ontarioSentence")};
     sourceLine_ = new SourceLine({}, content, clock);
@@ -138,6 +139,17 @@ void WindOverLakesCard::showObservation(const StationObservation& observation,
             describe(allLakeAxes[index], *observation.windDirectionDegrees)));
         sentences_[index]->show();
     }
+}
+
+void WindOverLakesCard::changeEvent(QEvent* event) {
+    Card::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void WindOverLakesCard::applyColors() {
+    Theme::setTextColor(*gusts_, Theme::secondaryLabel(palette()));
 }
 
 } // namespace velmora

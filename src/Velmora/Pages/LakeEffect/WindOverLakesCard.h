@@ -36,7 +36,11 @@ public:
     // Below this speed the wind is calm and lies along no lake.
     static constexpr double calmBelowKmh = 1.5;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyColors();
     void showObservation(const StationObservation& observation, const WeatherFormatter& formatter);
 
     std::function<void()> retry_;

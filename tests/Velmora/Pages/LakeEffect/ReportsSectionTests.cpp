@@ -2,8 +2,10 @@
 #include "Velmora/Components/SourceLine.h"
 #include "Velmora/Pages/LakeEffect/ReportsSection.h"
 #include "Velmora/Pages/LakeEffect/StormReportRow.h"
+#include "Velmora/Support/Palettes.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/WeatherStates.h"
+#include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Analysis/StormReportParser.h"
 
 #include <QLocale>
@@ -155,6 +157,23 @@ TEST_F(ReportsSectionTests, OtherMagnitudesFollowTheUsersLocale) {
     EXPECT_EQ(amount, "1,75 inch");
     // Snowfall goes through the formatter, whose decimal point is always ".".
     EXPECT_EQ(snow, "2.5 in");
+}
+
+// Secondary texts and dividers follow a switch between light and dark appearance.
+TEST_F(ReportsSectionTests, SecondaryTextsFollowTheAppearance) {
+    StormReport hail = report("HAIL", "A");
+    hail.remarks = "Quarter size.";
+    show(loaded(std::vector<StormReport>{hail}));
+    for (const QPalette& palette : {lightPalette(), darkPalette()}) {
+        section.setPalette(palette);
+        const QColor secondary = Theme::secondaryLabel(palette);
+        EXPECT_EQ(child<QLabel>(section, "otherReportsNote")->palette().color(QPalette::WindowText),
+                  secondary);
+        EXPECT_EQ(child<QLabel>(section, "remarks")->palette().color(QPalette::WindowText),
+                  secondary);
+        EXPECT_EQ(child<QWidget>(section, "divider")->palette().color(QPalette::WindowText),
+                  Theme::hairline(palette));
+    }
 }
 
 // A Buffalo product as the service delivers it: three of its four reports are snow, written in
