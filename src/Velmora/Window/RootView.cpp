@@ -6,6 +6,7 @@
 #include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
 #include "Velmora/Pages/Journal/JournalView.h"
+#include "Velmora/Pages/LakeEffect/LakeEffectView.h"
 #include "Velmora/Pages/Onboarding/AddLocationView.h"
 #include "Velmora/Pages/Onboarding/WelcomeView.h"
 #include "Velmora/Theme/Icons.h"
@@ -43,7 +44,7 @@ QWidget* makePage(AppModel& model, AppModel::Section section) {
     case AppModel::Section::map:
         return new PlaceholderPage(QString::fromUtf8(title(section)));
     case AppModel::Section::lakeEffect:
-        return new PlaceholderPage(QString::fromUtf8(title(section)));
+        return new LakeEffectView(model);
     case AppModel::Section::alerts:
         return new PlaceholderPage(QString::fromUtf8(title(section)));
     case AppModel::Section::journal:

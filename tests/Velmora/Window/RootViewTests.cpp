@@ -2,7 +2,6 @@
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RenameSheet.h"
-#include "Velmora/Pages/Journal/JournalView.h"
 #include "Velmora/Window/RootView.h"
 #include "Velmora/Components/StatusStrip.h"
 
@@ -299,25 +298,24 @@ TEST(RootView, PageAndTitlesFollowTheModel) {
     EXPECT_EQ(window.pageTitle(), "Map");
     EXPECT_EQ(window.label("pageSubtitle"), "Place 0");
 
+    // Each page is made anew as the one widget named "page", of the page's own type.
     const struct {
         AppModel::Section section;
         const char* title;
-    } pages[] = {{AppModel::Section::lakeEffect, "Lake Effect"},
-                 {AppModel::Section::alerts, "Alerts"},
-                 {AppModel::Section::journal, "Storm Journal"},
-                 {AppModel::Section::map, "Map"}};
+        const char* pageType;
+    } pages[] = {{AppModel::Section::lakeEffect, "Lake Effect", "velmora::LakeEffectView"},
+                 {AppModel::Section::alerts, "Alerts", "velmora::PlaceholderPage"},
+                 {AppModel::Section::journal, "Storm Journal", "velmora::JournalView"},
+                 {AppModel::Section::map, "Map", "velmora::PlaceholderPage"}};
     for (const auto& page : pages) {
         SCOPED_TRACE(page.title);
         window.model->setSection(page.section);
         test::drainEvents();
         EXPECT_EQ(window.label("pageTitle"), page.title);
         EXPECT_EQ(window.view->windowTitle(), page.title);
-        if (page.section == AppModel::Section::journal) {
-            EXPECT_EQ(window.view->findChildren<JournalView*>(QStringLiteral("page")).size(), 1);
-            continue;
-        }
-        EXPECT_EQ(window.pageTitle(), page.title);
-        EXPECT_EQ(window.view->findChildren<PlaceholderPage*>(QStringLiteral("page")).size(), 1);
+        const auto shown = window.view->findChildren<QWidget*>(QStringLiteral("page"));
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_STREQ(shown.front()->metaObject()->className(), page.pageType);
     }
 
     window.model->setSelectedLocationID(window.places[1].id);
