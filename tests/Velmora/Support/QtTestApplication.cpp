@@ -10,6 +10,11 @@ namespace {
 class QtEnvironment : public testing::Environment {
 public:
     void SetUp() override {
+        // Map pages made by window tests load their base tiles from a closed local port rather
+        // than from the internet.
+        if (!qEnvironmentVariableIsSet("VELMORA_TILE_URL")) {
+            qputenv("VELMORA_TILE_URL", "http://127.0.0.1:9/{z}/{x}/{y}.png");
+        }
         if (QApplication::instance() == nullptr) {
             application_ = new QApplication(argc_, argv_);
         }
