@@ -22,16 +22,8 @@ namespace velmora {
 namespace {
 
 using test::activeAlert;
+using test::squareAround;
 using test::testNow;
-
-GeoShape squareAround(Coordinate center) {
-    GeoPolygon polygon;
-    polygon.rings = {{{center.latitude - 0.2, center.longitude - 0.2},
-                      {center.latitude - 0.2, center.longitude + 0.2},
-                      {center.latitude + 0.2, center.longitude + 0.2},
-                      {center.latitude + 0.2, center.longitude - 0.2}}};
-    return GeoShape{{polygon}};
-}
 
 WeatherAlert outlined(const std::string& id) {
     WeatherAlert alert = activeAlert(id, "Lake Effect Snow Warning");
