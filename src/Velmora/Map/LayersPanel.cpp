@@ -4,6 +4,7 @@
 #include "Velmora/App/RadarController.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
+#include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Map/MapTimeZone.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -57,6 +59,10 @@ LayersPanel::LayersPanel(AppModel& model, const QString& tileCredit, QWidget* pa
     // A click outside only closes the panel; it does not also reach what lies beneath, so a click
     // on the layers button does not open the panel again at once.
     setAttribute(Qt::WA_NoMouseReplay);
+    // The popup takes the keyboard while open, so the layers button's Ctrl+L is repeated here:
+    // pressed again, it closes the panel, as a second click on the button would.
+    auto* again = new QShortcut(Shortcuts::mapLayers(), this);
+    connect(again, &QShortcut::activated, this, &QWidget::close);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);

@@ -4,6 +4,7 @@
 #include "Velmora/Map/MapScreen.h"
 #include "Velmora/Map/RadarBar.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/KeyInput.h"
 #include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Waiting.h"
@@ -26,16 +27,12 @@
 #include <string>
 #include <vector>
 
-// Qt's own entry for key input from the windowing system, the one its test library uses; it
-// tries shortcuts first, as a real key press does. Not declared in Qt's public headers.
-Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key,
-                                    Qt::KeyboardModifiers modifiers, const QString& text = {},
-                                    bool autorepeat = false, ushort count = 1);
-
 namespace velmora {
 namespace {
 
+using test::activate;
 using test::activeAlert;
+using test::pressKey;
 using test::squareAround;
 using test::testNow;
 using Pin = WeatherMapView::LocationPin;
@@ -391,22 +388,6 @@ TEST_F(Page, AlertCardWhenTheSelectionNamesACurrentRegionalAlert) {
     reloadRegional();
     EXPECT_EQ(page().alertCard(), nullptr);
     EXPECT_EQ(model.mapAlertSelection(), std::optional<std::string>("warning"));
-}
-
-// Delivers a key press and release to the window the way the windowing system does, so that
-// shortcuts see it.
-void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWindow* handle = window.window()->windowHandle();
-    qt_handleKeyEvent(handle, QEvent::KeyPress, key, modifiers);
-    qt_handleKeyEvent(handle, QEvent::KeyRelease, key, modifiers);
-    test::drainEvents();
-}
-
-void activate(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    test::drainEvents();
 }
 
 TEST_F(Page, EscapeClosesTheCardAndSpacePlaysTheLoop) {
