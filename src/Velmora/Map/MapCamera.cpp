@@ -46,9 +46,11 @@ void MapCamera::applyRegion(const Region& region) {
     const MapPoint south =
         MapProjection::mapPoint({region.center.latitude - halfLatitude, region.center.longitude});
     const double spanX = std::abs(region.longitudeSpan) / 360.0 * MapProjection::worldSize;
-    const double spanY = south.y - north.y;
+    const MapPoint centre = MapProjection::mapPoint(region.center);
+    // Latitudes are not spaced evenly on the map: the wider half decides, so both edges show.
+    const double spanY = 2 * std::max(centre.y - north.y, south.y - centre.y);
     const double pointsPerScreenPoint = std::max(spanX / width_, spanY / height_);
-    setCenter(MapProjection::mapPoint(region.center));
+    setCenter(centre);
     if (pointsPerScreenPoint > 0) {
         setZoom(zoomZeroExponent - std::log2(pointsPerScreenPoint));
     }

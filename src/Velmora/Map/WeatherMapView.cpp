@@ -239,6 +239,7 @@ void WeatherMapView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     move_->stop();
+    syncCameraSize();
     pressedAt_ = event->position();
     lastDragPoint_ = event->position();
     dragging_ = false;
