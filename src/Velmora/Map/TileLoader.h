@@ -29,13 +29,13 @@ public:
         TileURLTemplate source = TileURLTemplate::fromEnvironment();
         // The application's transport and a cache under the cache folder's "tiles" when left
         // empty.
-        std::shared_ptr<HTTPTransport> transport;
-        std::shared_ptr<ResponseCache> cache;
+        std::shared_ptr<HTTPTransport> transport{};
+        std::shared_ptr<ResponseCache> cache{};
         // Posts through the Qt event loop when left empty.
-        std::shared_ptr<MainQueue> queue;
+        std::shared_ptr<MainQueue> queue{};
         std::function<Date()> clock = Date::now;
         // The application's own, never the user's contact: tile hosts need no e-mail address.
-        std::string userAgent;
+        std::string userAgent{};
     };
 
     static constexpr int maxConnections = 2;
