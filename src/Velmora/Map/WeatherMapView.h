@@ -2,6 +2,8 @@
 
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/RadarController.h"
+#include "Velmora/Map/MapCamera.h"
+#include "Velmora/Map/TileKey.h"
 #include "ZodezudArir/Models/Coordinate.h"
 #include "ZodezudArir/Models/GeoShape.h"
 #include "ZodezudArir/Models/HazardStyle.h"
@@ -9,6 +11,7 @@
 #include "ZodezudArir/Models/Uuid.h"
 
 #include <QImage>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -20,6 +23,8 @@
 namespace velmora {
 
 class TileLoader;
+class WeatherMapLayers;
+class WeatherMapPainter;
 
 // The map of the map page: base tiles, the radar image, alert outlines, saved-place and
 // storm-report markers. The page hands it a fresh `Inputs` value whenever its data changes; each
@@ -96,9 +101,59 @@ public:
     // one.
     void reportViewport();
 
+    const MapCamera& camera() const { return camera_; }
+    const WeatherMapLayers& layers() const { return *layers_; }
+    // The storm report whose callout is open.
+    const std::optional<std::string>& calloutReportID() const { return calloutReportID_; }
+    bool isMoving() const;
+
+    // Western New York, where the map opens.
+    static const MapCamera::Region& initialRegion();
+    static constexpr int focusMoveMs = 300;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
 private:
+    void syncLayers();
+    void applyFocus();
+    void moveTo(const MapCamera& target, bool animated);
+    void cameraChanged();
+    void regionChanged();
+    void zoomAround(double levels, const QPointF& anchor);
+    void click(const QPointF& position);
+    bool clickMarker(const QPointF& position);
+    void clickMap(const QPointF& position);
+    void closeCallout();
+    void syncCameraSize();
+    qreal viewportScale() const;
+    void paintControls(QPainter& painter) const;
+    void placeZoomButtons();
+
     Inputs inputs_;
     std::shared_ptr<TileLoader> tiles_;
+    std::unique_ptr<WeatherMapLayers> layers_;
+    std::unique_ptr<WeatherMapPainter> painter_;
+    MapCamera camera_;
+    std::optional<AppModel::MapFocus> lastFocus_;
+    std::optional<std::string> calloutReportID_;
+    std::vector<TileKey> requestedTiles_;
+    QVariantAnimation* move_;
+    MapCamera moveStart_;
+    MapCamera moveTarget_;
+    QWidget* zoomIn_;
+    QWidget* zoomOut_;
+    std::optional<QPointF> pressedAt_;
+    QPointF lastDragPoint_;
+    bool dragging_ = false;
+    bool drawnOnce_ = false;
 };
 
 } // namespace velmora
