@@ -36,6 +36,13 @@ bool desktopReducesMotion() {
     return !QApplication::isEffectEnabled(Qt::UI_General);
 }
 
+// The base map's credit for the layers panel: `VELMORA_TILE_CREDIT` when the user names the
+// credit of their own tile source, else the map's (OpenStreetMap's, or the tile host's name).
+QString baseMapCredit(const WeatherMapView& map) {
+    const QString named = qEnvironmentVariable("VELMORA_TILE_CREDIT").trimmed();
+    return named.isEmpty() ? map.tileCredit() : named;
+}
+
 // "8.0 in", "60 mph", or none for a report without a magnitude.
 std::optional<std::string> amountText(const StormReport& report,
                                       const WeatherFormatter& formatter) {
@@ -58,7 +65,7 @@ MapScreen::MapScreen(AppModel& model, WeatherMapView* map, Clock clock, bool red
                      QWidget* parent)
     : QWidget(parent), model_(model), clock_(std::move(clock)), reduceMotion_(reduceMotion),
       map_(map), layersButton_(new LayersButton(model, this)),
-      layersPanel_(new LayersPanel(model, map->tileCredit(), this, clock_)),
+      layersPanel_(new LayersPanel(model, baseMapCredit(*map), this, clock_)),
       radarBar_(new RadarBar(*model.radar(), this, clock_)),
       cardMotion_(new MotionAware(reduceMotion, this)) {
     setObjectName(QStringLiteral("mapScreen"));

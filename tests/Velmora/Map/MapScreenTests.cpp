@@ -422,5 +422,14 @@ TEST_F(Page, LayersButtonTogglesThePanel) {
     EXPECT_FALSE(page().showLayers());
 }
 
+TEST_F(Page, FooterCreditsTheNamedTileSource) {
+    start({});
+    qputenv("VELMORA_TILE_CREDIT", "  © Example Tiles  ");
+    const auto* footer = page().findChild<LayersPanel*>()->findChild<QLabel*>("footer");
+    qunsetenv("VELMORA_TILE_CREDIT");
+    EXPECT_EQ(footer->text(), QStringLiteral("Base map © Example Tiles. Weather data from "
+                                             "NOAA/National Weather Service."));
+}
+
 } // namespace
 } // namespace velmora
