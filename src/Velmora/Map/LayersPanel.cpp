@@ -104,9 +104,11 @@ LayersPanel::LayersPanel(AppModel& model, const QString& tileCredit, QWidget* pa
     secondaryTexts_.push_back(footer);
     layout->addWidget(footer);
 
-    for (auto changed : {&AppModel::settingsChanged, &AppModel::regionalAlertsChanged,
-                         &AppModel::zoneShapesChanged, &AppModel::stormReportsChanged,
-                         &AppModel::locationsChanged}) {
+    // The report office follows the selected place's loaded point.
+    for (auto changed :
+         {&AppModel::settingsChanged, &AppModel::regionalAlertsChanged,
+          &AppModel::zoneShapesChanged, &AppModel::stormReportsChanged, &AppModel::locationsChanged,
+          &AppModel::weatherChanged, &AppModel::selectedLocationIDChanged}) {
         connect(&model_, changed, this, &LayersPanel::refresh);
     }
     connect(&radar, &RadarController::timelineChanged, this, &LayersPanel::refresh);

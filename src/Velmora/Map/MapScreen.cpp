@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QShortcut>
 #include <algorithm>
 #include <utility>
@@ -229,8 +230,9 @@ void MapScreen::showCard(const std::optional<WeatherAlert>& alert) {
     if (card_ != nullptr && alert && card_->alert() == *alert) {
         return;
     }
-    delete card_;
-    card_ = nullptr;
+    if (card_ != nullptr) {
+        dismissCard();
+    }
     const QString selection = QString::fromStdString(model_.mapAlertSelection().value_or(""));
     if (!alert) {
         // Remembers the cleared selection, so picking the same alert again moves the card in.
@@ -246,6 +248,27 @@ void MapScreen::showCard(const std::optional<WeatherAlert>& alert) {
     // Moves in and fades in when the selection changed; a card remade for the same selection
     // (its alert was updated) appears at once.
     cardMotion_->apply(selection, {{fade, "opacity", 1.0}, {this, "cardOffset", 0.0}});
+}
+
+// The card on show fades out and goes; at once when motion is reduced.
+void MapScreen::dismissCard() {
+    MapAlertCard* leaving = std::exchange(card_, nullptr);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(leaving->graphicsEffect());
+    if (reduceMotion_ || fade == nullptr) {
+        delete leaving;
+        return;
+    }
+    // Already gone for the user: it takes no clicks and no Escape while it fades.
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (auto* shortcut : leaving->findChildren<QShortcut*>()) {
+        shortcut->setEnabled(false);
+    }
+    auto* animation = new QPropertyAnimation(fade, "opacity", leaving);
+    animation->setDuration(MotionAware::springDurationMs);
+    animation->setEasingCurve(MotionAware::spring());
+    animation->setEndValue(0.0);
+    connect(animation, &QPropertyAnimation::finished, leaving, &QObject::deleteLater);
+    animation->start();
 }
 
 void MapScreen::setCardOffset(double offset) {

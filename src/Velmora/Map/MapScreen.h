@@ -70,6 +70,7 @@ protected:
 private:
     void rebuild();
     void showCard(const std::optional<WeatherAlert>& alert);
+    void dismissCard();
     void layOut();
     void togglePlayback();
 
