@@ -95,7 +95,10 @@ MapScreen::MapScreen(AppModel& model, WeatherMapView* map, Clock clock, bool red
     rebuild();
 }
 
-MapScreen::~MapScreen() = default;
+MapScreen::~MapScreen() {
+    // An open panel hides as it is destroyed with the page; by then there is no page to tell.
+    disconnect(layersPanel_, nullptr, this, nullptr);
+}
 
 void MapScreen::setShowLayers(bool show) {
     if (show == showLayers_) {

@@ -420,6 +420,10 @@ TEST_F(Page, LayersButtonTogglesThePanel) {
     page().setShowLayers(true);
     panel->close();
     EXPECT_FALSE(page().showLayers());
+    // A page that goes with its panel open takes the panel with it.
+    page().setShowLayers(true);
+    page_.reset();
+    test::drainEvents();
 }
 
 TEST_F(Page, FooterCreditsTheNamedTileSource) {
