@@ -77,6 +77,18 @@ MapPoint MapCamera::mapPoint(const QPointF& screenPoint) const {
             center_.y + (screenPoint.y() - height_ / 2) / s};
 }
 
+QRectF MapCamera::screenRect(const MapRect& rect) const {
+    const double s = scale();
+    return {screenPoint({rect.x, rect.y}), QSizeF(rect.width * s, rect.height * s)};
+}
+
+QRectF MapCamera::alignedScreenRect(const MapRect& rect) const {
+    const QRectF exact = screenRect(rect);
+    const double left = std::round(exact.left());
+    const double top = std::round(exact.top());
+    return {left, top, std::round(exact.right()) - left, std::round(exact.bottom()) - top};
+}
+
 void MapCamera::panBy(double dx, double dy) {
     const double s = scale();
     setCenter({center_.x - dx / s, center_.y - dy / s});

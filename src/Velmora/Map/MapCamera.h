@@ -4,6 +4,7 @@
 #include "ZodezudArir/Models/Coordinate.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <optional>
 
 namespace velmora {
@@ -43,6 +44,9 @@ public:
     MapRect visibleMapRect() const;
     QPointF screenPoint(const MapPoint& point) const;
     MapPoint mapPoint(const QPointF& screenPoint) const;
+    QRectF screenRect(const MapRect& rect) const;
+    // Edges on whole points, so that neighbouring rectangles meet without a seam.
+    QRectF alignedScreenRect(const MapRect& rect) const;
 
     // Moves the map with the pointer: the world shifts by the given screen points.
     void panBy(double dx, double dy);

@@ -166,7 +166,7 @@ void TileLoader::finish(const TileKey& key, const QImage& image) {
     }
     failedAt_.remove(key);
     decoded_.insert(key, new QImage(image), std::max<qsizetype>(image.sizeInBytes(), 1));
-    emit tileLoaded();
+    emit tileLoaded(key);
 }
 
 bool TileLoader::failedRecently(const TileKey& key) const {

@@ -60,7 +60,7 @@ public:
 
 signals:
     // A tile arrived in memory.
-    void tileLoaded();
+    void tileLoaded(const velmora::TileKey& key);
 
 private:
     struct Shared;

@@ -15,48 +15,17 @@ namespace velmora {
 
 namespace {
 
-const QColor landColor(232, 230, 225);
-const QColor graticuleColor(200, 197, 190);
-// How many levels up a loading tile looks for a tile to stand in for it.
-constexpr int parentLevels = 4;
 // A radar image larger than this many times the map on screen is drawn without caching.
 constexpr double maxCachedRadarArea = 4;
 
-QRectF screenRect(const MapCamera& camera, const MapRect& rect) {
-    const QPointF topLeft = camera.screenPoint({rect.x, rect.y});
-    const double s = camera.scale();
-    return {topLeft, QSizeF(rect.width * s, rect.height * s)};
-}
-
-// Snapped to whole pixels so that neighbouring tiles meet without a seam.
-QRectF snapped(const QRectF& rect) {
-    const double left = std::round(rect.left());
-    const double top = std::round(rect.top());
-    return {left, top, std::round(rect.right()) - left, std::round(rect.bottom()) - top};
-}
-
-// Lines of longitude and latitude every `step` degrees, the step growing as the map zooms out.
-double graticuleStep(const MapCamera& camera) {
-    static constexpr std::array steps = {0.1, 0.25, 0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 30.0};
-    const double degreesPerPoint = 360.0 / (MapProjection::worldSize * camera.scale());
-    for (double step : steps) {
-        if (step / degreesPerPoint >= 120) {
-            return step;
-        }
-    }
-    return steps.back();
-}
-
-// The part of a tile's parent that covers it, in the parent image's pixels.
-QRectF partOfAncestor(const TileKey& key, const TileKey& ancestor, const QImage& image) {
-    const int levels = key.z - ancestor.z;
-    const double side = image.width() / double(1 << levels);
-    const int column = key.x - (ancestor.x << levels);
-    const int row = key.y - (ancestor.y << levels);
-    return {column * side, row * side, side, side};
-}
-
 } // namespace
+
+WeatherMapPainter::WeatherMapPainter(std::shared_ptr<MainQueue> queue, std::function<void()> redraw)
+    : outlines_(std::move(queue), std::move(redraw)) {}
+
+void WeatherMapPainter::tileArrived(const TileKey& key, const TileLoader& tiles) {
+    base_.tileArrived(key, tiles);
+}
 
 int WeatherMapPainter::tileZoom(const MapCamera& camera) {
     return std::clamp(static_cast<int>(std::lround(camera.zoom())), 0, maxTileZoom);
@@ -92,57 +61,13 @@ std::vector<TileKey> WeatherMapPainter::visibleTiles(const MapCamera& camera) {
 void WeatherMapPainter::paint(QPainter& painter, const MapCamera& camera,
                               const WeatherMapLayers& layers, const TileLoader* tiles,
                               const std::optional<std::string>& calloutReportID) {
-    paintBackground(painter, camera);
-    if (tiles != nullptr) {
-        paintTiles(painter, camera, *tiles);
-    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    base_.paint(painter, camera, tiles, ratio);
     paintRadar(painter, camera, layers);
-    paintAlerts(painter, camera, layers);
+    outlines_.paint(painter, camera, layers, ratio);
     paintMarkers(painter, camera, layers);
     if (calloutReportID) {
         paintCallout(painter, camera, layers, *calloutReportID);
-    }
-}
-
-void WeatherMapPainter::paintBackground(QPainter& painter, const MapCamera& camera) {
-    const QRectF bounds(0, 0, camera.width(), camera.height());
-    painter.fillRect(bounds, landColor);
-    const double step = graticuleStep(camera);
-    const Coordinate northWest = MapProjection::coordinate(camera.mapPoint(bounds.topLeft()));
-    const Coordinate southEast = MapProjection::coordinate(camera.mapPoint(bounds.bottomRight()));
-    painter.setPen(QPen(graticuleColor, 1));
-    for (double lon = std::ceil(northWest.longitude / step) * step; lon <= southEast.longitude;
-         lon += step) {
-        const double x = std::round(camera.screenPoint(MapProjection::mapPoint({0, lon})).x());
-        painter.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, bounds.height()));
-    }
-    for (double lat = std::ceil(southEast.latitude / step) * step; lat <= northWest.latitude;
-         lat += step) {
-        const double y = std::round(camera.screenPoint(MapProjection::mapPoint({lat, 0})).y());
-        painter.drawLine(QPointF(0, y + 0.5), QPointF(bounds.width(), y + 0.5));
-    }
-}
-
-void WeatherMapPainter::paintTiles(QPainter& painter, const MapCamera& camera,
-                                   const TileLoader& tiles) {
-    const bool exact = std::abs(camera.zoom() - tileZoom(camera)) < 1e-9;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
-    for (const TileKey& key : visibleTiles(camera)) {
-        const QRectF target = snapped(screenRect(camera, key.mapRect()));
-        if (const QImage* image = tiles.tile(key)) {
-            painter.drawImage(target, *image);
-            continue;
-        }
-        std::optional<TileKey> ancestor = key.parent();
-        for (int level = 0; ancestor && level < parentLevels;
-             ++level, ancestor = ancestor->parent()) {
-            if (const QImage* image = tiles.tile(*ancestor)) {
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                painter.drawImage(target, *image, partOfAncestor(key, *ancestor, *image));
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
-                break;
-            }
-        }
     }
 }
 
@@ -153,7 +78,7 @@ void WeatherMapPainter::paintRadar(QPainter& painter, const MapCamera& camera,
         scaledRadar_.reset();
         return;
     }
-    const QRectF target = snapped(screenRect(camera, radar->rect));
+    const QRectF target = camera.alignedScreenRect(radar->rect);
     const qreal ratio = painter.device()->devicePixelRatioF();
     const QSize size((target.size() * ratio).toSize());
     if (size.isEmpty()) {
@@ -183,60 +108,6 @@ void WeatherMapPainter::paintRadar(QPainter& painter, const MapCamera& camera,
         scaledRadar_ = ScaledRadar{radar->image.cacheKey(), size, radar->opacity, scaled};
     }
     painter.drawImage(target.topLeft(), scaledRadar_->image);
-}
-
-void WeatherMapPainter::projectOutlines(const WeatherMapLayers& layers, double scale) {
-    if (pathRevision_ == layers.revisions().alerts && pathScale_ == scale) {
-        return;
-    }
-    pathRevision_ = layers.revisions().alerts;
-    pathScale_ = scale;
-    paths_.clear();
-    for (const auto& outline : layers.alerts()) {
-        QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
-        for (const auto& ring : outline.rings) {
-            if (ring.empty()) {
-                continue;
-            }
-            path.moveTo(ring.front().x * scale, ring.front().y * scale);
-            for (std::size_t i = 1; i < ring.size(); ++i) {
-                path.lineTo(ring[i].x * scale, ring[i].y * scale);
-            }
-            path.closeSubpath();
-        }
-        paths_.push_back(std::move(path));
-    }
-}
-
-void WeatherMapPainter::paintAlerts(QPainter& painter, const MapCamera& camera,
-                                    const WeatherMapLayers& layers) {
-    const double scale = camera.scale();
-    projectOutlines(layers, scale);
-    const MapRect visible = camera.visibleMapRect();
-    const double margin = 4 / scale;
-    const MapRect reach{visible.x - margin, visible.y - margin, visible.width + 2 * margin,
-                        visible.height + 2 * margin};
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(camera.width() / 2 - camera.center().x * scale,
-                      camera.height() / 2 - camera.center().y * scale);
-    const auto& outlines = layers.alerts();
-    for (std::size_t i = 0; i < outlines.size(); ++i) {
-        const auto& outline = outlines[i];
-        if (!outline.bounds.intersects(reach)) {
-            continue;
-        }
-        QColor fill = outline.color;
-        fill.setAlphaF(outline.isHighlighted ? 0.30f : 0.14f);
-        QColor stroke = outline.color;
-        stroke.setAlphaF(0.95f);
-        painter.setBrush(fill);
-        painter.setPen(QPen(stroke, outline.isHighlighted ? 3.5 : 2.0, Qt::SolidLine, Qt::RoundCap,
-                            Qt::RoundJoin));
-        painter.drawPath(paths_[i]);
-    }
-    painter.restore();
 }
 
 void WeatherMapPainter::paintMarkers(QPainter& painter, const MapCamera& camera,

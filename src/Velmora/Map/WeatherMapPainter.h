@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Velmora/Map/BaseMapRaster.h"
 #include "Velmora/Map/MapCamera.h"
+#include "Velmora/Map/OutlineRaster.h"
 #include "Velmora/Map/TileKey.h"
 
 #include <QImage>
-#include <QPainterPath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,21 +16,28 @@ class QPainter;
 
 namespace velmora {
 
+class MainQueue;
 class TileLoader;
 class WeatherMapLayers;
 
 // Paints the map bottom to top: background and graticule, base tiles, the radar image, alert
 // outlines, saved-place markers, report markers and the open callout. Keeps what is costly to
-// redo between paints: outlines projected at the current zoom (panning only translates them)
-// and the radar image scaled to its size on screen.
+// redo between paints: the outlines drawn at the current zoom (panning only moves them) and the
+// radar image scaled to its size on screen.
 class WeatherMapPainter {
 public:
+    // `redraw` is called on the GUI thread when something drawn in the background is ready.
+    WeatherMapPainter(std::shared_ptr<MainQueue> queue, std::function<void()> redraw);
+
     static constexpr int maxTileZoom = 19;
 
     // The tiles covering the visible map at the camera's tile level, nearest the centre first.
     static std::vector<TileKey> visibleTiles(const MapCamera& camera);
     static int tileZoom(const MapCamera& camera);
 
+    bool isDrawingInBackground() const { return outlines_.isDrawing(); }
+    // Draws a newly loaded tile into the base map kept between paints.
+    void tileArrived(const TileKey& key, const TileLoader& tiles);
     void paint(QPainter& painter, const MapCamera& camera, const WeatherMapLayers& layers,
                const TileLoader* tiles, const std::optional<std::string>& calloutReportID);
 
@@ -39,20 +49,14 @@ private:
         QImage image;
     };
 
-    static void paintBackground(QPainter& painter, const MapCamera& camera);
-    static void paintTiles(QPainter& painter, const MapCamera& camera, const TileLoader& tiles);
     void paintRadar(QPainter& painter, const MapCamera& camera, const WeatherMapLayers& layers);
-    void paintAlerts(QPainter& painter, const MapCamera& camera, const WeatherMapLayers& layers);
     static void paintMarkers(QPainter& painter, const MapCamera& camera,
                              const WeatherMapLayers& layers);
     static void paintCallout(QPainter& painter, const MapCamera& camera,
                              const WeatherMapLayers& layers, const std::string& reportID);
-    void projectOutlines(const WeatherMapLayers& layers, double scale);
 
-    // The outlines as paths in screen points of the whole world at `pathScale_`.
-    std::vector<QPainterPath> paths_;
-    double pathScale_ = 0;
-    int pathRevision_ = -1;
+    BaseMapRaster base_;
+    OutlineRaster outlines_;
     std::optional<ScaledRadar> scaledRadar_;
 };
 

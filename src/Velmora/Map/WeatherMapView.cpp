@@ -5,6 +5,7 @@
 #include "Velmora/Map/TileLoader.h"
 #include "Velmora/Map/WeatherMapLayers.h"
 #include "Velmora/Map/WeatherMapPainter.h"
+#include "Velmora/Work/QtMainQueue.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -64,7 +65,9 @@ WeatherMapView::WeatherMapView(QWidget* parent)
 
 WeatherMapView::WeatherMapView(std::shared_ptr<TileLoader> tiles, QWidget* parent)
     : QWidget(parent), tiles_(std::move(tiles)), layers_(std::make_unique<WeatherMapLayers>()),
-      painter_(std::make_unique<WeatherMapPainter>()), move_(new QVariantAnimation(this)),
+      painter_(std::make_unique<WeatherMapPainter>(std::make_shared<QtMainQueue>(this),
+                                                   [this] { update(); })),
+      move_(new QVariantAnimation(this)),
       zoomIn_(makeZoomButton(this, QStringLiteral("+"), QStringLiteral("Zoom In"))),
       zoomOut_(makeZoomButton(this, QStringLiteral("\u2212"), QStringLiteral("Zoom Out"))) {
     setAccessibleName(QStringLiteral("Weather map"));
@@ -94,7 +97,10 @@ WeatherMapView::WeatherMapView(std::shared_ptr<TileLoader> tiles, QWidget* paren
     connect(static_cast<QToolButton*>(zoomOut_), &QToolButton::clicked, this,
             [this] { zoomAround(-1, rect().center()); });
     if (tiles_) {
-        connect(tiles_.get(), &TileLoader::tileLoaded, this, qOverload<>(&QWidget::update));
+        connect(tiles_.get(), &TileLoader::tileLoaded, this, [this](const TileKey& key) {
+            painter_->tileArrived(key, *tiles_);
+            update();
+        });
     }
 }
 
@@ -148,6 +154,10 @@ void WeatherMapView::moveTo(const MapCamera& target, bool animated) {
 
 bool WeatherMapView::isMoving() const {
     return move_->state() == QAbstractAnimation::Running;
+}
+
+bool WeatherMapView::isDrawingInBackground() const {
+    return painter_->isDrawingInBackground();
 }
 
 QString WeatherMapView::tileCredit() const {

@@ -106,6 +106,8 @@ public:
     // The storm report whose callout is open.
     const std::optional<std::string>& calloutReportID() const { return calloutReportID_; }
     bool isMoving() const;
+    // Outlines for a new zoom or place are being drawn on a worker; the old ones stand in.
+    bool isDrawingInBackground() const;
 
     // Western New York, where the map opens.
     static const MapCamera::Region& initialRegion();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 #include <optional>
@@ -334,6 +335,40 @@ TEST_F(WeatherMapViewTests, RadarImageLiesBelowTheAlertOutlines) {
     const QColor tinted = image.pixelColor(inside);
     EXPECT_GT(tinted.blue(), 20);
     EXPECT_LT(tinted.green(), 240);
+}
+
+TEST_F(WeatherMapViewTests, OutlinesFollowAZoomOnceTheWorkerHasDrawnThem) {
+    show();
+    Inputs value = inputs();
+    value.pins.clear();
+    value.reports.clear();
+    value.alertAreas = {area("a", {GeoPolygon{{square(42.70, -78.80, 42.80, -78.70)}}}, "0000FF")};
+    map.setInputs(value);
+    rendered();
+    // The blue fill shows as more blue than red; the base map is warmer.
+    const auto isTinted = [this](const QImage& image, const Coordinate& c) {
+        const QColor color = image.pixelColor(screenPoint(c).toPoint());
+        return color.blue() > color.red();
+    };
+    map.setFocus();
+    for (int step = 0; step < 3; ++step) {
+        QKeyEvent zoomIn(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
+        QApplication::sendEvent(&map, &zoomIn);
+        rendered();
+    }
+    QElapsedTimer guard;
+    guard.start();
+    while (map.isDrawingInBackground() && guard.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_FALSE(map.isDrawingInBackground());
+    const QImage image = rendered();
+    EXPECT_FALSE(map.isDrawingInBackground());
+    // At the new zoom the fill lies inside the area's corners and nowhere beyond them.
+    EXPECT_TRUE(isTinted(image, {42.71, -78.79}));
+    EXPECT_TRUE(isTinted(image, {42.79, -78.71}));
+    EXPECT_FALSE(isTinted(image, {42.69, -78.81}));
+    EXPECT_FALSE(isTinted(image, {42.81, -78.69}));
 }
 
 TEST_F(WeatherMapViewTests, ViewportReportsThePixelSizeForTheScreen) {
