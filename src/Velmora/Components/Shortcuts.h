@@ -38,6 +38,13 @@ inline QKeySequence nextFrame() {
 inline QKeySequence latestFrame() {
     return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight);
 }
+// The map page's own keys: the layers button, and play or pause while the page has the focus.
+inline QKeySequence mapLayers() {
+    return QKeySequence(Qt::CTRL | Qt::Key_L);
+}
+inline QKeySequence mapPlayback() {
+    return QKeySequence(Qt::Key_Space);
+}
 inline QKeySequence westernNewYork() {
     return QKeySequence(Qt::CTRL | Qt::Key_0);
 }

@@ -4,6 +4,7 @@
 #include "Velmora/Components/Sheet.h"
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/StatusStrip.h"
+#include "Velmora/Map/MapScreen.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
 #include "Velmora/Pages/Journal/JournalView.h"
 #include "Velmora/Pages/LakeEffect/LakeEffectView.h"
@@ -39,10 +40,9 @@ constexpr int inspectorMaximumWidth = 460;
 // The pages and sheets that other parts of the application provide, made here and nowhere
 // else. Until a part exists its place holds a stand-in with its title.
 QWidget* makePage(AppModel& model, AppModel::Section section) {
-    (void)model;
     switch (section) {
     case AppModel::Section::map:
-        return new PlaceholderPage(QString::fromUtf8(title(section)));
+        return new MapScreen(model);
     case AppModel::Section::lakeEffect:
         return new LakeEffectView(model);
     case AppModel::Section::alerts:

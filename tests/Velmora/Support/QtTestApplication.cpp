@@ -21,6 +21,11 @@ public:
             GTEST_SKIP()
                 << "No X server could be started for the window tests (is Xvfb installed?)";
         }
+        // Map pages made by window tests load their base tiles from a closed local port rather
+        // than from the internet.
+        if (!qEnvironmentVariableIsSet("VELMORA_TILE_URL")) {
+            qputenv("VELMORA_TILE_URL", "http://127.0.0.1:9/{z}/{x}/{y}.png");
+        }
         if (QApplication::instance() == nullptr) {
             application_ = new QApplication(argc_, argv_);
         }
