@@ -76,7 +76,18 @@ std::vector<Ranked> activeUnsorted(const std::vector<WeatherAlert>& alerts, Date
         }
     }
     std::vector<Ranked> kept;
+    kept.reserve(alerts.size());
     std::unordered_set<std::string_view> keptIDs;
+    keptIDs.reserve(alerts.size());
+    // A collection repeats a few dozen event names thousands of times.
+    std::unordered_map<std::string_view, int> priorities;
+    const auto priorityOf = [&priorities](const std::string& event) {
+        const auto [entry, isNew] = priorities.try_emplace(event, 0);
+        if (isNew) {
+            entry->second = HazardStyle::forEvent(event).priority;
+        }
+        return entry->second;
+    };
     for (const auto& alert : alerts) {
         if (!alert.isActive(date)) {
             continue;
@@ -85,9 +96,8 @@ std::vector<Ranked> activeUnsorted(const std::vector<WeatherAlert>& alerts, Date
         if (superseded.contains(id) || !keptIDs.insert(id).second) {
             continue;
         }
-        const HazardStyle hazard = alert.hazard();
         kept.push_back(
-            {&alert, id, hazard.priority, severityRank(alert.severity), startTime(alert)});
+            {&alert, id, priorityOf(alert.event), severityRank(alert.severity), startTime(alert)});
     }
     return kept;
 }
