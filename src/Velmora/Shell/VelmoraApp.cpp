@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,6 +83,14 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
     mainWindow_->show();
     mainWindow_->raise();
     mainWindow_->activateWindow();
+    // A sheet opened as the window appeared (the welcome sheet) stays in front of it, also where
+    // no window manager keeps a dialog above its window.
+    for (QDialog* sheet : mainWindow_->findChildren<QDialog*>()) {
+        if (sheet->isVisible()) {
+            sheet->raise();
+            sheet->activateWindow();
+        }
+    }
 }
 
 // The windows go before the model they show.
