@@ -33,7 +33,7 @@ public:
     bool isDrawing() const { return jobKey_.has_value(); }
 
     // Screen points drawn beyond each side of the view.
-    static constexpr double marginPoints = 256;
+    static constexpr double marginPoints = 128;
 
 private:
     using Outlines = std::vector<WeatherMapLayers::AlertOutline>;
