@@ -17,7 +17,7 @@ class TileLoader;
 // beyond the margin; a tile that arrives is drawn into it where it belongs.
 class BaseMapRaster {
 public:
-    static constexpr double marginPoints = 256;
+    static constexpr double marginPoints = 128;
 
     void paint(QPainter& painter, const MapCamera& camera, const TileLoader* tiles,
                qreal devicePixelRatio);

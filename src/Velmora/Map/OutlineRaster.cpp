@@ -61,7 +61,7 @@ void OutlineRaster::paint(QPainter& painter, const MapCamera& camera,
     if (!sameOutlines) {
         // New areas or a new highlight are shown at once, never after a stale picture.
         outlines_ = std::make_shared<const Outlines>(layers.alerts());
-        raster_ = draw(*outlines_, key, wantedArea(camera));
+        raster_ = draw(*outlines_, key, wantedArea(camera), {});
     } else if (raster_->key != key || !covers(raster_->area, camera.visibleMapRect())) {
         drawInBackground(key, wantedArea(camera));
     }
@@ -85,11 +85,11 @@ void OutlineRaster::drawInBackground(const Key& key, const MapRect& area) {
     jobKey_ = key;
     job_ = BackgroundTask::start([outlines = outlines_, key, area, queue = queue_, alive = alive_,
                                   self = this](std::stop_token stop) {
-        Raster raster = draw(*outlines, key, area);
-        if (stop.stop_requested()) {
+        std::optional<Raster> raster = draw(*outlines, key, area, stop);
+        if (!raster) {
             return;
         }
-        queue->post([alive, self, raster = std::move(raster)]() mutable {
+        queue->post([alive, self, raster = std::move(*raster)]() mutable {
             if (!*alive || self->jobKey_ != raster.key) {
                 return;
             }
@@ -103,8 +103,9 @@ void OutlineRaster::drawInBackground(const Key& key, const MapRect& area) {
 }
 
 // Later outlines lie above earlier ones.
-OutlineRaster::Raster OutlineRaster::draw(const Outlines& outlines, const Key& key,
-                                          const MapRect& area) {
+std::optional<OutlineRaster::Raster> OutlineRaster::draw(const Outlines& outlines, const Key& key,
+                                                         const MapRect& area,
+                                                         std::stop_token stop) {
     const double scale = key.scale;
     QImage image(static_cast<int>(std::ceil(area.width * scale * key.devicePixelRatio)),
                  static_cast<int>(std::ceil(area.height * scale * key.devicePixelRatio)),
@@ -115,6 +116,9 @@ OutlineRaster::Raster OutlineRaster::draw(const Outlines& outlines, const Key& k
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-area.x * scale, -area.y * scale);
     for (const auto& outline : outlines) {
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
         if (!outline.bounds.intersects(area)) {
             continue;
         }
@@ -128,7 +132,7 @@ OutlineRaster::Raster OutlineRaster::draw(const Outlines& outlines, const Key& k
         painter.drawPath(path(outline, scale));
     }
     painter.end();
-    return {key, area, std::move(image)};
+    return Raster{key, area, std::move(image)};
 }
 
 QPainterPath OutlineRaster::path(const WeatherMapLayers::AlertOutline& outline, double scale) {

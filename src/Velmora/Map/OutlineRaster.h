@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 class QPainter;
@@ -33,7 +34,7 @@ public:
     bool isDrawing() const { return jobKey_.has_value(); }
 
     // Screen points drawn beyond each side of the view.
-    static constexpr double marginPoints = 256;
+    static constexpr double marginPoints = 128;
 
 private:
     using Outlines = std::vector<WeatherMapLayers::AlertOutline>;
@@ -52,7 +53,9 @@ private:
         QImage image;
     };
 
-    static Raster draw(const Outlines& outlines, const Key& key, const MapRect& area);
+    // None once `stop` is triggered.
+    static std::optional<Raster> draw(const Outlines& outlines, const Key& key, const MapRect& area,
+                                      std::stop_token stop);
     static QPainterPath path(const WeatherMapLayers::AlertOutline& outline, double scale);
     static MapRect wantedArea(const MapCamera& camera);
     void drawInBackground(const Key& key, const MapRect& area);

@@ -78,6 +78,7 @@ WeatherMapView::WeatherMapView(std::shared_ptr<TileLoader> tiles, QWidget* paren
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 120);
     camera_.setRegion(initialRegion());
+    regionBeforeShow_ = initialRegion();
 
     move_->setDuration(focusMoveMs);
     move_->setStartValue(0.0);
@@ -134,9 +135,14 @@ void WeatherMapView::applyFocus() {
         return;
     }
     lastFocus_ = inputs_.focus;
+    const MapCamera::Region region{lastFocus_->center, lastFocus_->spanDegrees,
+                                   1.3 * lastFocus_->spanDegrees};
+    if (!isVisible()) {
+        regionBeforeShow_ = region;
+    }
     MapCamera target = camera_;
-    target.setRegion({lastFocus_->center, lastFocus_->spanDegrees, 1.3 * lastFocus_->spanDegrees});
-    moveTo(target, !inputs_.reduceMotion);
+    target.setRegion(region);
+    moveTo(target, !inputs_.reduceMotion && isVisible());
 }
 
 void WeatherMapView::moveTo(const MapCamera& target, bool animated) {
@@ -235,6 +241,14 @@ void WeatherMapView::resizeEvent(QResizeEvent*) {
     placeZoomButtons();
     cameraChanged();
     regionChanged();
+}
+
+void WeatherMapView::showEvent(QShowEvent*) {
+    syncCameraSize();
+    if (regionBeforeShow_) {
+        camera_.setRegion(*std::exchange(regionBeforeShow_, std::nullopt));
+        cameraChanged();
+    }
 }
 
 void WeatherMapView::placeZoomButtons() {

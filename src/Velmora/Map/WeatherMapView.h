@@ -116,6 +116,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -145,6 +146,8 @@ private:
     std::unique_ptr<WeatherMapPainter> painter_;
     MapCamera camera_;
     std::optional<AppModel::MapFocus> lastFocus_;
+    // The region asked for before the map was first shown, fitted again to its size on screen.
+    std::optional<MapCamera::Region> regionBeforeShow_;
     std::optional<std::string> calloutReportID_;
     std::vector<TileKey> requestedTiles_;
     QVariantAnimation* move_;

@@ -1,4 +1,5 @@
 #include "Velmora/App/AppModel.h"
+#include "Velmora/Map/MapCamera.h"
 #include "Velmora/Map/MapProjection.h"
 #include "Velmora/Map/TileLoader.h"
 #include "Velmora/Map/WeatherMapPainter.h"
@@ -287,6 +288,32 @@ TEST_F(TileLoaderTests, FailedTilesWaitBeforeTheyAreAskedForAgain) {
     loader->request(keys);
     ASSERT_TRUE(settle(2));
     EXPECT_EQ(server.requestCount(), 4);
+}
+
+TEST_F(TileLoaderTests, LoadingTileIsStoodInForByItsParentScaled) {
+    auto loader = makeLoader();
+    MapCamera camera;
+    camera.setViewSize(800, 600);
+    camera.setRegion(WeatherMapView::initialRegion());
+    std::vector<TileKey> parents;
+    for (const TileKey& key : WeatherMapPainter::visibleTiles(camera)) {
+        if (std::find(parents.begin(), parents.end(), *key.parent()) == parents.end()) {
+            parents.push_back(*key.parent());
+        }
+    }
+    loader->request(parents);
+    ASSERT_TRUE(settle(static_cast<int>(parents.size())));
+
+    server.hold();
+    WeatherMapView map(loader);
+    map.resize(800, 600);
+    map.show();
+    test::drainEvents();
+    ASSERT_TRUE(server.waitForWaiting(2));
+    ASSERT_EQ(loader->tile(WeatherMapPainter::visibleTiles(map.camera()).front()), nullptr);
+    QImage image(map.size(), QImage::Format_ARGB32_Premultiplied);
+    map.render(&image);
+    EXPECT_EQ(image.pixelColor(400, 300), QColor(120, 160, 200));
 }
 
 TEST_F(TileLoaderTests, FailingHostLeavesTheGraticuleAndTheOtherLayers) {

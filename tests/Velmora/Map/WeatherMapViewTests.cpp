@@ -483,6 +483,23 @@ TEST_F(WeatherMapViewTests, FocusMoveIsAnimatedUnlessMotionIsReduced) {
     EXPECT_EQ(calls.viewports.size(), 1u);
 }
 
+TEST_F(WeatherMapViewTests, FocusAskedBeforeTheMapShowsIsWhereItOpens) {
+    Inputs value = inputs();
+    const Coordinate rochester{43.1566, -77.6088};
+    value.focus = AppModel::MapFocus{rochester, 0.9, Uuid::random()};
+    map.setInputs(value);
+    EXPECT_FALSE(map.isMoving());
+    show(1200, 900);
+    const MapRect visible = map.camera().visibleMapRect();
+    const Coordinate northWest = MapProjection::coordinate({visible.x, visible.y});
+    const Coordinate southEast = MapProjection::coordinate({visible.maxX(), visible.maxY()});
+    EXPECT_NEAR(MapProjection::coordinate(map.camera().center()).longitude, rochester.longitude,
+                1e-9);
+    // The focus span, not Western New York's.
+    EXPECT_LT(northWest.latitude - southEast.latitude, 1.5);
+    EXPECT_GE(northWest.latitude, rochester.latitude + 0.45 - 1e-9);
+}
+
 TEST_F(WeatherMapViewTests, MapIsNamedForAssistiveTechnologies) {
     EXPECT_EQ(map.accessibleName(), "Weather map");
     EXPECT_EQ(map.accessibleDescription(),
