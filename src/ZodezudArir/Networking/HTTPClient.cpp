@@ -111,12 +111,11 @@ void HTTPClient::expireCachedResponses(Date before) {
     freshAfter_ = before;
 }
 
-HTTPClient::Response HTTPClient::get(const std::string& url, const std::string& accept,
-                                     double maxAge, bool allowStaleFallback, bool useCache,
+HTTPClient::Response HTTPClient::get(const std::string& url, const GetOptions& options,
                                      std::stop_token stop) {
     std::optional<ResponseCache::Entry> cached;
     Date now;
-    if (useCache) {
+    if (options.useCache) {
         cached = cache_->entry(url);
         now = clock_();
     }
@@ -124,7 +123,7 @@ HTTPClient::Response HTTPClient::get(const std::string& url, const std::string& 
     bool joined = false;
     {
         std::lock_guard lock(mutex_);
-        if (cached && isFresh(*cached, now, maxAge)) {
+        if (cached && isFresh(*cached, now, options.maxAge)) {
             return Response{std::move(cached->data), cached->storedAt, std::nullopt};
         }
         if (const auto running = inFlight_.find(url); running != inFlight_.end()) {
@@ -139,18 +138,18 @@ HTTPClient::Response HTTPClient::get(const std::string& url, const std::string& 
     if (joined) {
         return joinSharedFetch(*shared);
     }
-    return startSharedFetch(url, accept, allowStaleFallback, useCache, stop, *shared);
+    return startSharedFetch(url, options, stop, *shared);
 }
 
-HTTPClient::Response HTTPClient::startSharedFetch(const std::string& url, const std::string& accept,
-                                                  bool allowStaleFallback, bool useCache,
+HTTPClient::Response HTTPClient::startSharedFetch(const std::string& url, const GetOptions& options,
                                                   std::stop_token stop, SharedFetch& shared) {
     {
         // Only the starter's cancellation reaches the shared request.
         std::stop_callback forwardCancel(stop, [&shared] { shared.stop.request_stop(); });
         try {
-            shared.promise.set_value(fetch(url, accept, allowStaleFallback && useCache, useCache,
-                                           shared.stop.get_token()));
+            shared.promise.set_value(fetch(url, options.accept,
+                                           options.allowStaleFallback && options.useCache,
+                                           options.useCache, shared.stop.get_token()));
         } catch (...) {
             shared.promise.set_exception(std::current_exception());
         }

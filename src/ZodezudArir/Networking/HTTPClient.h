@@ -34,6 +34,18 @@ public:
         std::optional<WeatherError> fallbackReason;
     };
 
+    // How one GET may use the cache. Without the cache there is neither a cache write nor a
+    // saved-copy fallback.
+    struct GetOptions {
+        // The text of the "Accept" header.
+        std::string accept;
+        // How old, in seconds, a cached copy may be and still answer without a request.
+        double maxAge = 0;
+        // Whether a saved copy of any age comes back after a final failure.
+        bool allowStaleFallback = true;
+        bool useCache = true;
+    };
+
     // Waits the given seconds; throws CancellationError when the stop token is triggered.
     using Sleep = std::function<void(double seconds, std::stop_token stop)>;
     using Clock = std::function<Date()>;
@@ -55,8 +67,7 @@ public:
 
     // Throws WeatherError, or CancellationError when the caller that started the shared request
     // was cancelled (a cancelled joiner keeps waiting for the shared result).
-    Response get(const std::string& url, const std::string& accept, double maxAge,
-                 bool allowStaleFallback, bool useCache, std::stop_token stop);
+    Response get(const std::string& url, const GetOptions& options, std::stop_token stop);
 
     static WeatherError map(const URLError& error);
     // Waits on the steady clock; a cancel wakes it at once.
@@ -69,9 +80,8 @@ private:
         std::optional<double> requestedDelay;
     };
 
-    Response startSharedFetch(const std::string& url, const std::string& accept,
-                              bool allowStaleFallback, bool useCache, std::stop_token stop,
-                              SharedFetch& shared);
+    Response startSharedFetch(const std::string& url, const GetOptions& options,
+                              std::stop_token stop, SharedFetch& shared);
     static Response joinSharedFetch(SharedFetch& shared);
 
     Response fetch(const std::string& url, const std::string& accept, bool allowStaleFallback,

@@ -85,8 +85,8 @@ NCEPRadarService::NCEPRadarService(std::shared_ptr<HTTPClient> client)
     : client_(std::move(client)) {}
 
 Fetched<RadarTimeline> NCEPRadarService::timeline(std::stop_token stop) const {
-    HTTPClient::Response response =
-        client_->get(capabilitiesURL(), "application/xml", capabilitiesMaxAge, true, true, stop);
+    HTTPClient::Response response = client_->get(
+        capabilitiesURL(), {.accept = "application/xml", .maxAge = capabilitiesMaxAge}, stop);
     const std::string_view document(reinterpret_cast<const char*>(response.data.data()),
                                     response.data.size());
     std::vector<Date> times = RadarCapabilities::times(document, layer);
@@ -105,7 +105,9 @@ std::vector<std::uint8_t> NCEPRadarService::image(Date time, const MercatorBox& 
     const std::string url = imageURL(time, box, clampedImageSide(width), clampedImageSide(height));
     // Frames are many and short-lived, so they skip the cache; callers of one URL still share
     // its download and its retries.
-    HTTPClient::Response response = client_->get(url, "image/png", 0, false, false, stop);
+    HTTPClient::Response response = client_->get(
+        url, {.accept = "image/png", .maxAge = 0, .allowStaleFallback = false, .useCache = false},
+        stop);
     if (!beginsAsPNG(response.data)) {
         throw WeatherError::decoding("a radar image");
     }
@@ -114,7 +116,7 @@ std::vector<std::uint8_t> NCEPRadarService::image(Date time, const MercatorBox& 
 
 std::optional<std::vector<std::uint8_t>> NCEPRadarService::legend(std::stop_token stop) const {
     HTTPClient::Response response =
-        client_->get(legendURL(), "image/png", legendMaxAge, true, true, stop);
+        client_->get(legendURL(), {.accept = "image/png", .maxAge = legendMaxAge}, stop);
     if (!beginsAsPNG(response.data)) {
         return std::nullopt;
     }

@@ -183,8 +183,8 @@ Fetched<Value> NWSService::fetch(const std::string& url, std::optional<DataKind>
                                  std::optional<double> maxAge, Value (*decode)(std::string_view),
                                  std::stop_token stop) const {
     const double maxAgeInForce = maxAge ? *maxAge : kind ? cacheMaxAge(*kind) : unspecifiedMaxAge;
-    HTTPClient::Response response =
-        client_->get(url, std::string(acceptedType), maxAgeInForce, true, true, std::move(stop));
+    HTTPClient::Response response = client_->get(
+        url, {.accept = std::string(acceptedType), .maxAge = maxAgeInForce}, std::move(stop));
     const std::string_view body(reinterpret_cast<const char*>(response.data.data()),
                                 response.data.size());
     return Fetched<Value>{decode(body), response.fetchedAt, DataSource::nws,

@@ -245,8 +245,9 @@ TEST_F(CurlTransportTests, AClosedPortIsOffline) {
 
     HTTPClient client(transport, std::make_shared<ResponseCache>(std::nullopt, 400, 604800),
                       "Velmora/1.0", 2);
-    EXPECT_EQ(weatherErrorOf([&] { client.get(closed, "text/plain", 600, true, true, {}); }),
-              WeatherError::offline());
+    EXPECT_EQ(
+        weatherErrorOf([&] { client.get(closed, {.accept = "text/plain", .maxAge = 600}, {}); }),
+        WeatherError::offline());
     ::close(socket);
 }
 

@@ -37,7 +37,12 @@ struct Harness {
 
     HTTPClient::Response get(bool allowStaleFallback = true, bool useCache = true,
                              std::stop_token stop = {}, const std::string& accept = geoJSON) {
-        return client.get(url, accept, maxAge, allowStaleFallback, useCache, stop);
+        return client.get(url,
+                          {.accept = accept,
+                           .maxAge = maxAge,
+                           .allowStaleFallback = allowStaleFallback,
+                           .useCache = useCache},
+                          stop);
     }
     std::future<HTTPClient::Response>
     getLater(std::stop_token stop = {}, const std::string& accept = geoJSON, bool useCache = true) {
@@ -477,7 +482,8 @@ TEST(HTTPClientConcurrencyTests, OtherCallsProceedWhileARequestIsOnTheNetwork) {
     ASSERT_TRUE(h.transport->waitForSends(1));
     h.client.setUserAgent("Velmora/1.1");
     h.client.expireCachedResponses(h.clock.now());
-    EXPECT_EQ(text(h.client.get(otherURL, geoJSON, maxAge, true, true, {}).data), "other");
+    EXPECT_EQ(text(h.client.get(otherURL, {.accept = geoJSON, .maxAge = maxAge}, {}).data),
+              "other");
     h.transport->release(url);
 
     EXPECT_EQ(text(held.get().data), "network");

@@ -113,7 +113,7 @@ TEST(NCEPRadarServiceTests, CapabilitiesFailures) {
         Harness h;
         if (c.savedCopy) {
             h.transport->answer(capabilitiesURL, FakeTransport::ok(*c.savedCopy));
-            h.client->get(capabilitiesURL, "application/xml", 90, true, true, {});
+            h.client->get(capabilitiesURL, {.accept = "application/xml", .maxAge = 90}, {});
             h.clock.advance(91);
         }
         h.transport->answer(capabilitiesURL, c.answer);
