@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,8 +64,10 @@ public:
     // load(), then, only after a clean load, removeOrphanPhotos: a journal that was set aside may
     // still name the photos.
     LoadResult loadAndRemoveOrphans() const;
-    // Removes every item in the photos folder that no entry names, hidden items excepted;
-    // returns how many were removed.
+    // Removes every regular file directly in the photos folder that no entry names, hidden files
+    // and files that a set-aside journal names excepted; returns how many were removed. Links
+    // and folders are never followed nor removed, and nothing is removed while a set-aside
+    // journal can't be read.
     int removeOrphanPhotos(const std::vector<StormEntry>& keeping) const;
 
     // Writes the whole journal; throws the file store's errors unchanged.
@@ -87,6 +90,10 @@ public:
     void deletePhotoFiles(const std::vector<JournalPhoto>& photos) const;
 
 private:
+    // The contents of every set-aside journal in the journal folder (their entries are the
+    // user's data too); none when the folder or one of them can't be read.
+    std::optional<std::vector<std::string>> setAsideJournalTexts() const;
+
     std::filesystem::path directory_;
     JSONFileStore<std::vector<StormEntry>> file_;
 };

@@ -215,7 +215,7 @@ TEST_F(JournalStoreTests, onlySafeNamesResolveToAFile) {
     }
 }
 
-TEST_F(JournalStoreTests, cleanUpRemovesWhatNoEntryNamesExceptHiddenItems) {
+TEST_F(JournalStoreTests, cleanUpRemovesOnlyFilesThatNoEntryNamesExceptHiddenOnes) {
     EXPECT_EQ(store.removeOrphanPhotos({}), 0) << "no photos folder yet";
 
     std::filesystem::create_directories(store.photosDirectory() / "stray" / "deeper");
@@ -223,13 +223,66 @@ TEST_F(JournalStoreTests, cleanUpRemovesWhatNoEntryNamesExceptHiddenItems) {
     for (const auto* name : {"kept.jpeg", "orphan.jpeg", ".hidden"}) {
         writeFile(store.photosDirectory() / name, name);
     }
+    writeFile(folder.path() / "elsewhere.jpeg", "not ours");
+    std::filesystem::create_symlink(folder.path() / "elsewhere.jpeg",
+                                    store.photosDirectory() / "link.jpeg");
     const std::vector<StormEntry> entries = {entry(1), entry(2, "", {photoNamed("kept.jpeg")})};
 
-    EXPECT_EQ(store.removeOrphanPhotos(entries), 2);
+    EXPECT_EQ(store.removeOrphanPhotos(entries), 1);
     EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "kept.jpeg"));
     EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / ".hidden"));
     EXPECT_FALSE(std::filesystem::exists(store.photosDirectory() / "orphan.jpeg"));
-    EXPECT_FALSE(std::filesystem::exists(store.photosDirectory() / "stray"));
+    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "stray" / "deeper" / "x.jpeg"));
+    EXPECT_TRUE(std::filesystem::is_symlink(store.photosDirectory() / "link.jpeg"));
+    EXPECT_EQ(readFile(folder.path() / "elsewhere.jpeg"), "not ours");
+}
+
+TEST_F(JournalStoreTests, cleanUpNeverFollowsAPhotosFolderThatIsALink) {
+    const auto target = folder.path() / "Pictures";
+    std::filesystem::create_directories(target / "Holidays");
+    writeFile(target / "beach.jpeg", "beach");
+    writeFile(target / "Holidays" / "snow.jpeg", "snow");
+    std::filesystem::create_directories(store.directory());
+    std::filesystem::create_directory_symlink(target, store.photosDirectory());
+    writeFile(store.file().url(), "[]");
+
+    EXPECT_EQ(store.loadAndRemoveOrphans().removedPhotos, 0);
+    EXPECT_EQ(readFile(target / "beach.jpeg"), "beach");
+    EXPECT_EQ(readFile(target / "Holidays" / "snow.jpeg"), "snow");
+}
+
+TEST_F(JournalStoreTests, cleanUpKeepsThePhotosThatASetAsideJournalNames) {
+    // The set-aside journal is unreadable as a whole; its photo names still count.
+    std::filesystem::create_directories(store.photosDirectory());
+    for (const auto* name : {"aside.jpeg", "new.jpeg", "orphan.jpeg"}) {
+        writeFile(store.photosDirectory() / name, name);
+    }
+    writeFile(store.file().url(),
+              R"([{"title": "no id", "photos": [{"fileName": "aside.jpeg"}]}])");
+    ASSERT_EQ(store.loadAndRemoveOrphans().outcome.kind, FileLoadOutcome::Kind::setAside);
+    store.save({entry(1, "", {photoNamed("new.jpeg")})});
+
+    const auto result = store.loadAndRemoveOrphans();
+    EXPECT_EQ(result.outcome.kind, FileLoadOutcome::Kind::loaded);
+    EXPECT_EQ(result.removedPhotos, 1);
+    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "aside.jpeg"));
+    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "new.jpeg"));
+    EXPECT_FALSE(std::filesystem::exists(store.photosDirectory() / "orphan.jpeg"));
+}
+
+TEST_F(JournalStoreTests, cleanUpRemovesNothingWhileASetAsideJournalCantBeRead) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    std::filesystem::create_directories(store.photosDirectory());
+    writeFile(store.photosDirectory() / "photo.jpeg", "photo");
+    const auto aside = store.directory() / "journal.unreadable-2026-12-17T18-05-23Z.json";
+    writeFile(aside, "[");
+    std::filesystem::permissions(aside, std::filesystem::perms::none);
+    writeFile(store.file().url(), "[]");
+
+    EXPECT_EQ(store.loadAndRemoveOrphans().removedPhotos, 0);
+    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "photo.jpeg"));
 }
 
 TEST_F(JournalStoreTests, startUpCleanUpRunsOnlyAfterACleanLoad) {
