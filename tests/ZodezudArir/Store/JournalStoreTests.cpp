@@ -271,14 +271,11 @@ TEST_F(JournalStoreTests, cleanUpKeepsThePhotosThatASetAsideJournalNames) {
 }
 
 TEST_F(JournalStoreTests, cleanUpRemovesNothingWhileASetAsideJournalCantBeRead) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
     std::filesystem::create_directories(store.photosDirectory());
     writeFile(store.photosDirectory() / "photo.jpeg", "photo");
-    const auto aside = store.directory() / "journal.unreadable-2026-12-17T18-05-23Z.json";
-    writeFile(aside, "[");
-    std::filesystem::permissions(aside, std::filesystem::perms::none);
+    // A folder under a set-aside name can't be read, for root too.
+    std::filesystem::create_directories(store.directory() /
+                                        "journal.unreadable-2026-12-17T18-05-23Z.json");
     writeFile(store.file().url(), "[]");
 
     EXPECT_EQ(store.loadAndRemoveOrphans().removedPhotos, 0);
