@@ -49,12 +49,19 @@ double normalize(double value, std::optional<std::string_view> unit) {
     return value;
 }
 
-std::optional<double> normalized(const std::optional<Quantity>& quantity) {
-    if (!quantity || !quantity->value || !std::isfinite(*quantity->value) ||
-        quantity->qualityControl == "X") {
+std::optional<double> finiteNormalized(double value, std::optional<std::string_view> unit) {
+    if (!std::isfinite(value)) {
         return std::nullopt;
     }
-    return normalize(*quantity->value, quantity->unitCode);
+    const double converted = normalize(value, unit);
+    return std::isfinite(converted) ? std::optional(converted) : std::nullopt;
+}
+
+std::optional<double> normalized(const std::optional<Quantity>& quantity) {
+    if (!quantity || !quantity->value || quantity->qualityControl == "X") {
+        return std::nullopt;
+    }
+    return finiteNormalized(*quantity->value, quantity->unitCode);
 }
 
 } // namespace velmora::NWSDecoding

@@ -70,7 +70,12 @@ using DateCoding::validTime;
 // passes the value through unchanged.
 double normalize(double value, std::optional<std::string_view> unit);
 
-// The quantity's value in the model's units; none when absent, not finite or flagged "X".
+// `value` in the model's units; none when it, or what the conversion made of it (1e308 °F), is
+// not finite.
+std::optional<double> finiteNormalized(double value, std::optional<std::string_view> unit);
+
+// The quantity's value in the model's units; none when absent, flagged "X", or not finite
+// before or after the conversion.
 std::optional<double> normalized(const std::optional<Quantity>& quantity);
 
 // The points document. Throws WeatherError::outsideCoverage when the office, grid position or

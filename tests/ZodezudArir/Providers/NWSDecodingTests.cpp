@@ -60,6 +60,11 @@ TEST(NWSDecodingTests, NormalizedDropsFlaggedMissingAndNonFiniteValues) {
         {"infinite", Quantity{std::nullopt, std::numeric_limits<double>::infinity(), std::nullopt},
          std::nullopt},
         {"no quantity", std::nullopt, std::nullopt},
+        {"infinite once converted from °F", Quantity{"wmoUnit:degF", 1e308, std::nullopt},
+         std::nullopt},
+        {"infinite once converted from m/s", Quantity{"unit:m_s-1", 1e308, std::nullopt},
+         std::nullopt},
+        {"largest that converts", Quantity{"wmoUnit:degC", 1e308, std::nullopt}, 1e308},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
