@@ -41,8 +41,10 @@ public:
     const std::filesystem::path& url() const { return url_; }
 
     // Never throws: a missing file gives the default, an unreadable one is set aside (moved, never
-    // over anything) and gives the default.
+    // over anything) and gives the default. Temporaries that saves killed half-way left are
+    // swept first.
     std::pair<T, LoadOutcome> load(T defaultValue) const {
+        StoreFiles::removeStaleTemporaries(url_);
         if (!present()) {
             return {std::move(defaultValue), LoadOutcome::missing()};
         }

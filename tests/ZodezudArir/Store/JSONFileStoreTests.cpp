@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -236,6 +237,31 @@ TEST_F(JSONFileStoreTests, saveLeavesNoTemporaryFileBehind) {
         ++items;
     }
     EXPECT_EQ(items, 1u);
+}
+
+TEST_F(JSONFileStoreTests, loadSweepsTemporariesOfKilledSavesOlderThanAnHour) {
+    store.save(somePlaces());
+    const struct {
+        const char* name;
+        std::time_t age;
+        bool swept;
+    } cases[] = {
+        {".locations.json.a1B2c3", 3700, true},  {".locations.json.Zz9Yy8", 3500, false},
+        {".settings.json.a1B2c3", 3700, false},  {".locations.json.a1B2c", 3700, false},
+        {".locations.json.a1-2c3", 3700, false}, {"locations.json.a1B2c3", 3700, false},
+    };
+    for (const auto& c : cases) {
+        writeFile(folder.path() / c.name, "[{\"half");
+        const timespec time{unixNow() - c.age, 0};
+        const timespec times[2] = {time, time};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder.path() / c.name).c_str(), times, 0), 0);
+    }
+
+    EXPECT_EQ(store.load({}).second, FileLoadOutcome::loaded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::filesystem::exists(folder.path() / c.name), !c.swept);
+    }
 }
 
 TEST_F(JSONFileStoreTests, processKilledWhileSavingLeavesACompleteFile) {
