@@ -24,7 +24,8 @@ void removeStaleTemporaries(const std::filesystem::path& file);
 
 // Moves an unreadable data file beside itself as "<name>.unreadable-<UTC time>.json", the time in
 // whole seconds with "-" for ":" (settings.unreadable-2026-12-17T18-05-23Z.json), never over an
-// existing item. Returns the new location, or none when the file stayed where it was.
+// existing item. Returns the new location, or none when the file stayed where it was (errno then
+// tells why).
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
 
 // The whole contents of a file. Throws std::filesystem::filesystem_error (also for a folder).

@@ -229,6 +229,22 @@ TEST_F(JSONFileStoreTests, numbersThatAreNotFiniteNeverReachTheFile) {
     }
 }
 
+TEST_F(JSONFileStoreTests, onlyNoSuchFileIsMissingAndOtherLookingErrorsLeaveTheFilesAlone) {
+    // A regular file where the store's folder should be.
+    writeFile(folder.path() / "Data", "not a folder");
+    const JSONFileStore<Places> blocked(folder.path() / "Data" / "locations.json");
+
+    const auto [places, outcome] = blocked.load({});
+    EXPECT_TRUE(places.empty());
+    EXPECT_EQ(outcome.kind, FileLoadOutcome::Kind::inaccessible);
+    EXPECT_EQ(outcome.url, folder.path() / "Data" / "locations.json");
+    EXPECT_EQ(outcome.reason, std::make_error_code(std::errc::not_a_directory).message());
+    EXPECT_THROW(blocked.save(somePlaces()), std::filesystem::filesystem_error);
+    EXPECT_EQ(readFile(folder.path() / "Data"), "not a folder");
+
+    EXPECT_EQ(store.load({}).second, FileLoadOutcome::missing());
+}
+
 TEST_F(JSONFileStoreTests, saveLeavesNoTemporaryFileBehind) {
     store.save(somePlaces());
     store.save(somePlaces(2));
