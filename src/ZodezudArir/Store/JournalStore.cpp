@@ -40,6 +40,10 @@ std::optional<std::string> readHead(int fd) {
     }
 }
 
+std::error_code lastError() {
+    return std::error_code(errno, std::generic_category());
+}
+
 bool copyContents(int input, int output) {
     return StoreFiles::readPieces(
         input, [output](std::string_view piece) { return StoreFiles::writeAll(output, piece); });
@@ -50,14 +54,15 @@ void copyInto(int input, const std::filesystem::path& target) {
     FileDescriptor output(
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!output.isOpen()) {
-        throw PhotoError(PhotoError::Kind::unreadable);
+        throw PhotoError(PhotoError::Kind::unreadable, lastError());
     }
     // The umask may have narrowed the mode; a failure to widen it back is harmless.
     ::fchmod(output.get(), 0600);
     // Flushed, so a journal saved right after never names a copy that a crash left incomplete.
     if (!copyContents(input, output.get()) || ::fsync(output.get()) != 0 || !output.close()) {
+        const auto cause = lastError();
         ::unlink(target.c_str());
-        throw PhotoError(PhotoError::Kind::unreadable);
+        throw PhotoError(PhotoError::Kind::unreadable, cause);
     }
 }
 

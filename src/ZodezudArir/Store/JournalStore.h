@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -31,9 +32,11 @@ public:
             unreadable
         };
 
-        explicit PhotoError(Kind kind) : kind_(kind) {}
+        // `cause`: for a copy that could not be written (a full disk), the system's error.
+        explicit PhotoError(Kind kind, std::error_code cause = {}) : kind_(kind), cause_(cause) {}
 
         Kind kind() const { return kind_; }
+        const std::error_code& cause() const { return cause_; }
         const char* what() const noexcept override;
 
         bool operator==(const PhotoError& other) const { return kind_ == other.kind_; }
@@ -41,6 +44,7 @@ public:
 
     private:
         Kind kind_;
+        std::error_code cause_;
     };
 
     struct LoadResult {

@@ -2,8 +2,10 @@
 #include "ZodezudArir/Support/TemporaryFolder.h"
 
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,6 +175,30 @@ TEST_F(JournalStoreTests, sizeLimitIsCheckedBeforeAnythingIsCopied) {
             EXPECT_EQ(std::filesystem::file_size(*store.url(photo)), size);
         }
     }
+}
+
+TEST_F(JournalStoreTests, aCopyThatCantBeWrittenCarriesTheWriteError) {
+    writeFile(picked, jpegHead + std::string(8192, 'x'));
+    // A file size limit makes the copy fail as a full disk would, for root as well.
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<JournalStore::PhotoError> refusal;
+    try {
+        store.importPhoto(picked);
+    } catch (const JournalStore::PhotoError& error) {
+        refusal = error;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->kind(), PhotoKind::unreadable);
+    EXPECT_EQ(refusal->cause(), std::make_error_code(std::errc::file_too_large));
+    EXPECT_TRUE(photosFolderIsEmpty());
 }
 
 TEST_F(JournalStoreTests, twoImportsOfOneFileGiveTwoCopies) {
