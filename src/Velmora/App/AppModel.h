@@ -14,6 +14,7 @@
 #include "ZodezudArir/Models/WeatherAlert.h"
 #include "ZodezudArir/Models/WeatherError.h"
 #include "ZodezudArir/Providers/WeatherServices.h"
+#include "ZodezudArir/Sample/SampleWeatherService.h"
 #include "ZodezudArir/Store/AppPaths.h"
 #include "ZodezudArir/Store/AppSettings.h"
 #include "ZodezudArir/Store/JSONFileStore.h"
@@ -89,7 +90,7 @@ public:
         std::function<WeatherServices(std::shared_ptr<HTTPClient>)> liveServices =
             WeatherServices::live;
         // The services of the sample scenario for a given time.
-        std::function<WeatherServices(Date)> sampleServices = WeatherServices::sample;
+        std::function<WeatherServices(Date)> sampleServices = SampleWeatherService::services;
         // Where reachability reports come from; none watches the system's.
         std::unique_ptr<ReachabilitySource> reachability;
 
@@ -414,10 +415,10 @@ private:
     // Writes the journal, then deletes the copies of `photos`; they stay when the write fails.
     void saveJournalDeletingPhotos(const std::vector<JournalPhoto>& photos);
     ConditionSnapshot snapshot(const SavedLocation& place, Date capturedAt) const;
+    // What a photo import made and which files it could not take, and why.
+    struct PhotoImport;
     // Appends the imported photos to the entry and saves; without the entry the copies go.
-    std::optional<std::string> finishPhotoImport(const Uuid& to,
-                                                 const std::vector<JournalPhoto>& imported,
-                                                 const std::vector<std::string>& failed);
+    std::optional<std::string> finishPhotoImport(const Uuid& to, const PhotoImport& outcome);
 };
 
 std::string_view rawValue(AppModel::Section section);

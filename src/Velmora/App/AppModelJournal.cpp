@@ -132,39 +132,70 @@ void AppModel::addPhotos(const std::vector<std::filesystem::path>& urls, const U
     // Never cancelled: a copy once asked for is finished, so no chosen photo is lost.
     BackgroundTask::start(
         [this, store = journalStore_, urls, to, report, post = postToModel()](std::stop_token) {
-            std::vector<JournalPhoto> imported;
-            std::vector<std::string> failed;
-            for (const auto& url : urls) {
-                try {
-                    imported.push_back(store.importPhoto(url));
-                } catch (...) {
-                    // A file that can't be imported is named; the others still are imported.
-                    failed.push_back(url.filename().string());
-                }
-            }
-            post([this, to, report, imported = std::move(imported), failed = std::move(failed)] {
-                report(finishPhotoImport(to, imported, failed));
+            PhotoImport outcome = PhotoImport::of(store, urls);
+            post([this, to, report, outcome = std::move(outcome)] {
+                report(finishPhotoImport(to, outcome));
             });
         });
 }
 
-std::optional<std::string> AppModel::finishPhotoImport(const Uuid& to,
-                                                       const std::vector<JournalPhoto>& imported,
-                                                       const std::vector<std::string>& failed) {
+struct AppModel::PhotoImport {
+    std::vector<JournalPhoto> imported;
+    // Files that are no supported image, or too large.
+    std::vector<std::string> failed;
+    // Files whose copy couldn't be written (a full disk), with the last write error.
+    std::vector<std::string> notWritten;
+    std::string writeError;
+
+    // A file that can't be imported is named; the others still are imported.
+    static PhotoImport of(const JournalStore& store,
+                          const std::vector<std::filesystem::path>& urls) {
+        PhotoImport outcome;
+        for (const auto& url : urls) {
+            try {
+                outcome.imported.push_back(store.importPhoto(url));
+            } catch (const JournalStore::PhotoError& error) {
+                if (error.cause()) {
+                    outcome.notWritten.push_back(url.filename().string());
+                    outcome.writeError = error.cause().message();
+                } else {
+                    outcome.failed.push_back(url.filename().string());
+                }
+            } catch (const std::filesystem::filesystem_error& error) {
+                outcome.notWritten.push_back(url.filename().string());
+                outcome.writeError = error.code().message();
+            } catch (...) {
+                outcome.failed.push_back(url.filename().string());
+            }
+        }
+        return outcome;
+    }
+};
+
+std::optional<std::string> AppModel::finishPhotoImport(const Uuid& to, const PhotoImport& outcome) {
     const auto index = indexOf(journal_, to);
     if (!index) {
         // The entry was deleted while its photos were copied.
-        journalStore_.deletePhotoFiles(imported);
+        journalStore_.deletePhotoFiles(outcome.imported);
         return std::nullopt;
     }
     StormEntry entry = journal_[*index];
-    entry.photos.insert(entry.photos.end(), imported.begin(), imported.end());
+    entry.photos.insert(entry.photos.end(), outcome.imported.begin(), outcome.imported.end());
     // Saved in every case, also when nothing was added.
     updateEntry(std::move(entry));
-    if (failed.empty()) {
+    std::vector<std::string> sentences;
+    if (!outcome.failed.empty()) {
+        sentences.push_back("Not added (not a supported image, or larger than 60 MB): " +
+                            joined(outcome.failed, ", "));
+    }
+    if (!outcome.notWritten.empty()) {
+        sentences.push_back("Not added (the copy couldn't be saved: " + outcome.writeError +
+                            "): " + joined(outcome.notWritten, ", "));
+    }
+    if (sentences.empty()) {
         return std::nullopt;
     }
-    return "Not added (not a supported image, or larger than 60 MB): " + joined(failed, ", ");
+    return joined(sentences, " ");
 }
 
 void AppModel::removePhoto(const JournalPhoto& photo, const Uuid& from) {

@@ -7,6 +7,7 @@
 #include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Models/WeatherError.h"
 #include "ZodezudArir/Models/WeatherTime.h"
+#include "ZodezudArir/Sample/SampleWeatherService.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -147,7 +148,7 @@ TEST_F(Bar, OneRowStateInOrderOfPrecedence) {
 }
 
 TEST_F(Bar, SampleModeShowsOnlyTheSampleProvidersCredit) {
-    auto sample = WeatherServices::sample(Date(760000000)).radar;
+    auto sample = SampleWeatherService::services(Date(760000000)).radar;
     radar.replaceProvider(sample);
     queue->settle();
     EXPECT_EQ(bar.state(), RadarBar::State::unavailable);

@@ -4,7 +4,7 @@
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "ZodezudArir/Analysis/Angle.h"
+#include "ZodezudArir/Models/Angle.h"
 #include "ZodezudArir/Models/HazardStyle.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "Velmora/Pages/LakeEffect/PageTimeZone.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "ZodezudArir/Analysis/Angle.h"
+#include "ZodezudArir/Models/Angle.h"
 #include "ZodezudArir/Models/WeatherTime.h"
 
 #include <QEvent>

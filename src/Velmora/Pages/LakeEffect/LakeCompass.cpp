@@ -3,7 +3,7 @@
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "ZodezudArir/Analysis/Angle.h"
+#include "ZodezudArir/Models/Angle.h"
 #include "ZodezudArir/Models/LakeAxis.h"
 
 #include <QPainter>

@@ -9,6 +9,7 @@
 #include "Velmora/Support/Waiting.h"
 #include "Velmora/Support/WeatherStates.h"
 #include "ZodezudArir/Models/RegionalPlace.h"
+#include "ZodezudArir/Sample/SampleWeatherService.h"
 
 #include <QAccessible>
 #include <QHeaderView>
@@ -281,7 +282,7 @@ TEST_F(LakeEffectViewTests, SampleModeFillsTheTableTheWindCardAndTheReports) {
         .cacheFolder = std::nullopt,
         .transport = harness.transport,
         .liveServices = [this](std::shared_ptr<HTTPClient>) { return harness.live.services(); },
-        .sampleServices = WeatherServices::sample,
+        .sampleServices = SampleWeatherService::services,
         .reachability = std::make_unique<ReachabilitySource>(),
     };
     AppModel model(std::move(environment));

@@ -6,7 +6,7 @@
 #include "Velmora/Pages/LakeEffect/WindOverLakesCard.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/WeatherStates.h"
-#include "ZodezudArir/Analysis/Angle.h"
+#include "ZodezudArir/Models/Angle.h"
 
 #include <QLabel>
 #include <cmath>
