@@ -118,27 +118,6 @@ void AppModel::deleteEntry(const Uuid& id) {
     saveJournalDeletingPhotos(removed.photos);
 }
 
-void AppModel::addPhotos(const std::vector<std::filesystem::path>& urls, const Uuid& to,
-                         std::function<void(std::optional<std::string>)> completion) {
-    const auto report = [completion = std::move(completion)](std::optional<std::string> message) {
-        if (completion) {
-            completion(std::move(message));
-        }
-    };
-    if (!indexOf(journal_, to)) {
-        report(std::nullopt);
-        return;
-    }
-    // Never cancelled: a copy once asked for is finished, so no chosen photo is lost.
-    BackgroundTask::start(
-        [this, store = journalStore_, urls, to, report, post = postToModel()](std::stop_token) {
-            PhotoImport outcome = PhotoImport::of(store, urls);
-            post([this, to, report, outcome = std::move(outcome)] {
-                report(finishPhotoImport(to, outcome));
-            });
-        });
-}
-
 struct AppModel::PhotoImport {
     std::vector<JournalPhoto> imported;
     // Files that are no supported image, or too large.
@@ -171,6 +150,27 @@ struct AppModel::PhotoImport {
         return outcome;
     }
 };
+
+void AppModel::addPhotos(const std::vector<std::filesystem::path>& urls, const Uuid& to,
+                         std::function<void(std::optional<std::string>)> completion) {
+    const auto report = [completion = std::move(completion)](std::optional<std::string> message) {
+        if (completion) {
+            completion(std::move(message));
+        }
+    };
+    if (!indexOf(journal_, to)) {
+        report(std::nullopt);
+        return;
+    }
+    // Never cancelled: a copy once asked for is finished, so no chosen photo is lost.
+    BackgroundTask::start(
+        [this, store = journalStore_, urls, to, report, post = postToModel()](std::stop_token) {
+            PhotoImport outcome = PhotoImport::of(store, urls);
+            post([this, to, report, outcome = std::move(outcome)] {
+                report(finishPhotoImport(to, outcome));
+            });
+        });
+}
 
 std::optional<std::string> AppModel::finishPhotoImport(const Uuid& to, const PhotoImport& outcome) {
     const auto index = indexOf(journal_, to);
