@@ -4,6 +4,8 @@
 #include "Velmora/Components/Sheet.h"
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/StatusStrip.h"
+#include "Velmora/Pages/Alerts/AlertSheet.h"
+#include "Velmora/Pages/Alerts/AlertsView.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
@@ -34,14 +36,13 @@ constexpr int inspectorMaximumWidth = 460;
 // The pages and sheets that other parts of the application provide, made here and nowhere
 // else. Until a part exists its place holds a stand-in with its title.
 QWidget* makePage(AppModel& model, AppModel::Section section) {
-    (void)model;
     switch (section) {
     case AppModel::Section::map:
         return new PlaceholderPage(QString::fromUtf8(title(section)));
     case AppModel::Section::lakeEffect:
         return new PlaceholderPage(QString::fromUtf8(title(section)));
     case AppModel::Section::alerts:
-        return new PlaceholderPage(QString::fromUtf8(title(section)));
+        return new AlertsView(model);
     case AppModel::Section::journal:
         return new PlaceholderPage(QString::fromUtf8(title(section)));
     }
@@ -61,8 +62,8 @@ QDialog* makeRenameSheet(AppModel& model, const SavedLocation& place, QWidget* p
     return new RenameSheet(model, place, parent);
 }
 
-QDialog* makeAlertSheet(const WeatherAlert& alert, QWidget* parent) {
-    return new Sheet(new PlaceholderPage(QString::fromStdString(alert.event)), true, parent);
+QDialog* makeAlertSheet(AppModel& model, const WeatherAlert& alert, QWidget* parent) {
+    return new AlertSheet(model, alert, parent);
 }
 
 // A weather service counts as not responding when its failure is one that passes by itself.
@@ -363,7 +364,7 @@ void RootView::updateAlertSheet() {
     }
     withdraw(alertSheet_);
     alertSheetAlert_ = alert->id;
-    present(alertSheet_, makeAlertSheet(*alert, this), "alertSheet",
+    present(alertSheet_, makeAlertSheet(model_, *alert, this), "alertSheet",
             [this] { model_.setPresentedAlert(std::nullopt); });
 }
 

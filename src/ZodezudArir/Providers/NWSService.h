@@ -47,9 +47,11 @@ public:
     Fetched<std::vector<StormReport>> recentReports(const std::string& office, Date since,
                                                     std::stop_token stop) const override;
 
-private:
-    // The NWS API root that every relative request is built on.
+    // The NWS API root that every relative request is built on; views name its host as the
+    // source of what they show.
     static constexpr std::string_view base = "https://api.weather.gov";
+
+private:
 
     template <class Value>
     Fetched<Value> fetch(const std::string& url, std::optional<DataKind> kind,
