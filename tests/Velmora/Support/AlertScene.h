@@ -38,9 +38,9 @@ public:
         harness.live.alerts->areaAlerts.hold();
     }
 
-    // Saves the places, starts the model and waits until every place's alerts and point are in;
-    // place i gets `own[i]` (none when `own` is shorter) and the point `point`.
-    AppModel& start(std::vector<SavedLocation> saved,
+    // Saves the places and starts the model; place i's alert list will be `own[i]` (empty when
+    // `own` is shorter) and every point `point`. Nothing has loaded yet.
+    AppModel& begin(std::vector<SavedLocation> saved,
                     std::vector<std::vector<WeatherAlert>> own = {},
                     const PointInfo& point = pointOf("BUF")) {
         places = std::move(saved);
@@ -53,13 +53,27 @@ public:
                 const auto index = static_cast<std::size_t>(place - places.begin());
                 return fetched(index < own.size() ? own[index] : std::vector<WeatherAlert>(), now);
             });
-        AppModel& model = harness.startSettled(places);
+        harness.saveLocations(places);
+        return harness.startModel();
+    }
+
+    // Waits until every place's alerts and point are in.
+    void waitForPlaces() {
+        AppModel& model = harness.model();
         EXPECT_TRUE(settleUntil(harness, [&] {
             return std::all_of(places.begin(), places.end(), [&](const SavedLocation& place) {
                 const LocationWeather weather = model.weather(place.id);
                 return weather.alerts.fetched && weather.point.fetched;
             });
         }));
+    }
+
+    // Both of the above.
+    AppModel& start(std::vector<SavedLocation> saved,
+                    std::vector<std::vector<WeatherAlert>> own = {},
+                    const PointInfo& point = pointOf("BUF")) {
+        AppModel& model = begin(std::move(saved), std::move(own), point);
+        waitForPlaces();
         return model;
     }
 
