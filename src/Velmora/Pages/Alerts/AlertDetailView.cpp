@@ -71,20 +71,32 @@ private:
     QColor color_;
 };
 
+// Wrapping text whose height follows its width alone: a wrapping QLabel's minimum height is
+// that of its narrowest layout, which would leave gaps under short texts.
+class WrappingText : public QLabel {
+public:
+    WrappingText(const QString& text, const char* name, const QFont& font, QWidget* parent)
+        : QLabel(text, parent) {
+        setObjectName(QString::fromLatin1(name));
+        setTextFormat(Qt::PlainText);
+        setFont(font);
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+};
+
 QLabel* selectableText(QWidget* parent, const char* name, const std::string& text,
                        const QFont& font) {
-    QLabel* label = plainLabel(parent, name, font);
-    label->setText(QString::fromStdString(text));
-    label->setWordWrap(true);
+    QLabel* label = new WrappingText(QString::fromStdString(text), name, font, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
 
 QLabel* secondaryText(QWidget* parent, const char* name, const std::string& text, TextStyle style) {
-    QLabel* label = plainLabel(parent, name, textFont(style));
-    label->setText(QString::fromStdString(text));
-    label->setWordWrap(true);
+    QLabel* label = new WrappingText(QString::fromStdString(text), name, textFont(style), parent);
     Theme::setTextColor(*label, Theme::secondaryLabel(label->palette()));
     return label;
 }
@@ -183,7 +195,7 @@ AlertDetailView::AlertDetailView(AppModel& model, WeatherAlert alert, bool shows
     column->setMaximumWidth(contentMaximumWidth);
     auto* pageLayout = new QHBoxLayout(page);
     pageLayout->setContentsMargins(20, 20, 20, 20);
-    pageLayout->addWidget(column, 1, Qt::AlignTop);
+    pageLayout->addWidget(column, 1);
     pageLayout->addStretch(0);
 
     facts_ = new Card(14, column);
@@ -232,10 +244,8 @@ QWidget* AlertDetailView::buildHeader() {
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(4);
-    QLabel* event = plainLabel(header, "event", displayFont(22, QFont::Bold));
-    event->setText(QString::fromStdString(alert_.event));
-    event->setWordWrap(true);
-    texts->addWidget(event);
+    texts->addWidget(new WrappingText(QString::fromStdString(alert_.event), "event",
+                                      displayFont(22, QFont::Bold), header));
     if (alert_.headline) {
         texts->addWidget(
             selectableText(header, "headline", *alert_.headline, displayFont(15, QFont::Normal)));
@@ -285,14 +295,17 @@ QWidget* AlertDetailView::buildFacts() {
 
 void AlertDetailView::row(QGridLayout& grid, const std::string& label, const std::string& value) {
     QWidget* parent = grid.parentWidget();
-    // Every row holds two items; an empty grid already counts one row.
+    // Every row holds two items; an empty grid already counts one row. Wrapping values are
+    // added without an alignment, so the grid gives them the height their width needs.
     const int at = grid.count() / 2;
-    QLabel* name = secondaryText(parent, "factLabel", label, TextStyle::body);
-    name->setWordWrap(false);
-    grid.addWidget(name, at, 0, Qt::AlignRight | Qt::AlignTop);
+    QLabel* name = plainLabel(parent, "factLabel", textFont(TextStyle::body));
+    name->setText(QString::fromStdString(label));
+    name->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Theme::setTextColor(*name, Theme::secondaryLabel(name->palette()));
+    grid.addWidget(name, at, 0);
     QLabel* text = selectableText(parent, "factValue", value, textFont(TextStyle::body));
     text->setAccessibleName(QString::fromStdString(label));
-    grid.addWidget(text, at, 1, Qt::AlignTop);
+    grid.addWidget(text, at, 1);
 }
 
 QWidget* AlertDetailView::officialText(const std::string& title, const char* icon,

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPainter>
+#include <QPixmap>
 #include <QTextLayout>
 #include <vector>
 
@@ -62,6 +64,16 @@ int drawLine(QPainter& painter, const QRect& area, const QString& text, const QF
     return metrics.horizontalAdvance(shown);
 }
 
+// The chip drawn on a transparent image; a widget never shown draws reliably only into a
+// device of its own.
+QPixmap chipImage(AlertChip& chip, qreal devicePixelRatio) {
+    QPixmap image(chip.size() * devicePixelRatio);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    chip.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 } // namespace
 
 AlertRowDelegate::AlertRowDelegate(const AlertListModel& rows, QWidget* viewport, QObject* parent)
@@ -106,7 +118,10 @@ void AlertRowDelegate::paintTitle(QPainter& painter, const QStyleOptionViewItem&
     const QRect area = option.rect.adjusted(horizontalInset, 0, -horizontalInset, 0);
     const QFont font = textFont(TextStyle::caption, QFont::Bold);
     painter.setFont(font);
-    painter.setPen(Theme::secondaryLabel(option.palette));
+    // Title rows are disabled items; their text keeps the colour of enabled ones.
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(QPalette::Active);
+    painter.setPen(Theme::secondaryLabel(palette));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                      index.data(Qt::DisplayRole).toString());
 }
@@ -134,7 +149,9 @@ void AlertRowDelegate::paintAlert(QPainter& painter, const QStyleOptionViewItem&
     chip_->setContent({.alert = row->alert, .compact = true});
     const int chipHeight = chip_->sizeHint().height();
     chip_->resize(width, chipHeight);
-    chip_->render(&painter, QPoint(left, top), QRegion(), QWidget::DrawChildren);
+    // A widget that is never shown lays its children out only when asked to.
+    chip_->layout()->setGeometry(QRect(0, 0, width, chipHeight));
+    painter.drawPixmap(left, top, chipImage(*chip_, painter.device()->devicePixelRatioF()));
     top += chipHeight + lineSpacing;
 
     const QFont caption = textFont(TextStyle::caption);

@@ -7,11 +7,16 @@
 #include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/WeatherStates.h"
+#include "ZodezudArir/Models/HazardStyle.h"
+#include "ZodezudArir/Providers/NWSDecoding.h"
+#include "ZodezudArir/Support/RecordedDocumentTest.h"
 
 #include <QListView>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -290,6 +295,85 @@ TEST_F(AlertsViewTests, TheAllAreasLabelNamesTheStates) {
     EXPECT_EQ(segmentLabel(), "All of NY, PA");
     view->setOnlyMine(false);
     EXPECT_EQ(detailPane()[2], "Nothing active in LE, LO, NY, PA.");
+}
+
+// The national collection recorded on 2025-12-15 at 21:53:46 UTC, loaded as the regional alerts
+// at that time, with saved places in Buffalo and Orchard Park: both are under Winter Weather
+// Advisories of NWS Buffalo (Northern Erie, NYZ010; Southern Erie, NYZ085).
+class AlertsViewRecordedTests : public RecordedDocumentTest {
+protected:
+    static constexpr const char* advisoryNorth =
+        "urn:oid:2.49.0.1.840.0.6af1930f8f055bcfd82505925b4762544ed028c4.005.1";
+    static constexpr const char* advisorySouth =
+        "urn:oid:2.49.0.1.840.0.6af1930f8f055bcfd82505925b4762544ed028c4.006.1";
+
+    test::AlertScene scene{Date::fromUnixSeconds(1765835626)};
+    std::unique_ptr<AlertsView> view;
+
+    void openOnTheRecording() {
+        const auto national = NWSDecoding::alerts(
+            recorded("derived/wxgov_alerts_active_national_529_anchored-2025-12-15T21-53Z.json"));
+        const auto byID = [&](const char* id) {
+            return *std::find_if(national.begin(), national.end(),
+                                 [&](const WeatherAlert& alert) { return alert.id == id; });
+        };
+        scene.harness.live.alerts->zoneShapes.answerAll([](const std::string& zone) {
+            if (zone.ends_with("/NYZ010")) {
+                return std::optional(test::box({42.85, -78.95}, {42.95, -78.8}));
+            }
+            if (zone.ends_with("/NYZ085")) {
+                return std::optional(test::box({42.7, -78.8}, {42.8, -78.7}));
+            }
+            return std::optional<GeoShape>();
+        });
+        AppModel& model = scene.start({test::savedPlace("Buffalo", test::buffalo),
+                                       test::savedPlace("Orchard Park", orchardPark)},
+                                      {{byID(advisoryNorth)}, {byID(advisorySouth)}});
+        scene.answerRegional(national);
+        ASSERT_TRUE(
+            test::settleUntil(scene.harness, [&] { return model.zoneShapes().size() == 2; }));
+        view = std::make_unique<AlertsView>(model, nullptr, scene.harness.clock.function());
+    }
+
+    const AlertListModel& rows() const {
+        return *qobject_cast<const AlertListModel*>(
+            view->findChild<QListView*>(QStringLiteral("alertList"))->model());
+    }
+};
+
+TEST_F(AlertsViewRecordedTests, MyLocationsListsThePlacesAdvisories) {
+    openOnTheRecording();
+    ASSERT_EQ(rows().rowCount(), 3);
+    EXPECT_EQ(rows().section(0), AlertCategory::advisory);
+    EXPECT_EQ(rows().alertRow(1)->alert.id, advisoryNorth);
+    EXPECT_EQ(rows().alertRow(1)->places, "Buffalo");
+    EXPECT_EQ(rows().alertRow(1)->endsIn, "14 hr 5 min");
+    EXPECT_EQ(rows().alertRow(2)->alert.id, advisorySouth);
+    EXPECT_EQ(rows().alertRow(2)->places, "Orchard Park");
+    EXPECT_EQ(view->selection(), advisoryNorth);
+    EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("allAreasSegment"))->text(),
+              QStringLiteral("All of NY"));
+}
+
+TEST_F(AlertsViewRecordedTests, AllAreasListsEveryAlertOnceInCategoryOrder) {
+    openOnTheRecording();
+    view->setOnlyMine(false);
+    std::set<std::string> ids;
+    std::vector<AlertCategory> sections;
+    for (int row = 0; row < rows().rowCount(); ++row) {
+        if (const auto* alert = rows().alertRow(row)) {
+            EXPECT_TRUE(ids.insert(alert->alert.id).second) << alert->alert.id;
+            EXPECT_EQ(HazardStyle::forEvent(alert->alert.event).category, sections.back());
+        } else {
+            sections.push_back(*rows().section(row));
+        }
+    }
+    EXPECT_EQ(ids.size(), 529u);
+    EXPECT_TRUE(std::is_sorted(sections.begin(), sections.end()));
+    EXPECT_EQ(sections.size(), 5u);
+    EXPECT_EQ(view->selection(), advisoryNorth);
+    ASSERT_NE(view->detail(), nullptr);
+    EXPECT_EQ(view->detail()->alert().id, advisoryNorth);
 }
 
 } // namespace
