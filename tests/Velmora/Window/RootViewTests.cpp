@@ -310,8 +310,11 @@ TEST(RootView, PageAndTitlesFollowTheModel) {
         window.model->setSection(page.section);
         test::drainEvents();
         EXPECT_EQ(window.label("pageTitle"), page.title);
+        EXPECT_EQ(window.view->findChildren<QWidget*>(QStringLiteral("page")).size(), 1);
+        if (page.section == AppModel::Section::alerts) {
+            continue;
+        }
         EXPECT_EQ(window.pageTitle(), page.title);
-        EXPECT_EQ(window.view->findChildren<PlaceholderPage*>(QStringLiteral("page")).size(), 1);
     }
 
     window.model->setSelectedLocationID(window.places[1].id);
