@@ -12,6 +12,7 @@
 
 #include <QAccessibleWidget>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,8 @@ namespace velmora {
 namespace {
 
 constexpr int contentMaximumWidth = 760;
+// Marks the labels drawn in the secondary text colour.
+constexpr const char* secondaryProperty = "secondaryText";
 constexpr double minimumSpanDegrees = 0.4;
 constexpr double spanMargin = 1.4;
 // Longitude degrees count less than latitude degrees this far north.
@@ -301,7 +304,7 @@ void AlertDetailView::row(QGridLayout& grid, const std::string& label, const std
     QLabel* name = plainLabel(parent, "factLabel", textFont(TextStyle::body));
     name->setText(QString::fromStdString(label));
     name->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Theme::setTextColor(*name, Theme::secondaryLabel(name->palette()));
+    name->setProperty(secondaryProperty, true);
     grid.addWidget(name, at, 0);
     QLabel* text = selectableText(parent, "factValue", value, textFont(TextStyle::body));
     text->setAccessibleName(QString::fromStdString(label));
@@ -357,6 +360,23 @@ QWidget* AlertDetailView::buildActions() {
 void AlertDetailView::refresh() {
     facts_->setContent(buildFacts());
     mapButton_->setEnabled(model_.shape(alert_).has_value());
+    applyColors();
+}
+
+void AlertDetailView::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void AlertDetailView::applyColors() {
+    const QColor secondary = Theme::secondaryLabel(palette());
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->property(secondaryProperty).toBool()) {
+            Theme::setTextColor(*label, secondary);
+        }
+    }
 }
 
 void AlertDetailView::showOnMap() {

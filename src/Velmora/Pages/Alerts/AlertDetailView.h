@@ -49,8 +49,12 @@ public:
     // subdomains: the text comes from the feed and must not open anything else.
     static std::optional<QUrl> webLink(const std::optional<std::string>& webURL);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* buildHeader();
+    void applyColors();
     QWidget* buildActions();
     // A titled card with the official text re-flowed.
     QWidget* officialText(const std::string& title, const char* icon, const std::string& text);

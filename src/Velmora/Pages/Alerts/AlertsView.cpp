@@ -14,6 +14,7 @@
 #include "ZodezudArir/Providers/NWSService.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,7 +90,22 @@ AlertsView::AlertsView(AppModel& model, QWidget* parent, Clock clock)
     if (const auto ranked = alerts(); !ranked.empty()) {
         selection_ = ranked.front().id;
     }
+    applyColors();
     redraw();
+}
+
+void AlertsView::changeEvent(QEvent* event) {
+    QSplitter::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void AlertsView::applyColors() {
+    const QColor secondary = Theme::secondaryLabel(palette());
+    Theme::setTextColor(*noAlerts_, secondary);
+    placeholderSymbol_->setColor(secondary);
+    Theme::setTextColor(*placeholderMessage_, secondary);
 }
 
 AlertsView::~AlertsView() = default;
@@ -115,7 +131,6 @@ QWidget* AlertsView::buildListColumn() {
     noAlerts_ = plainLabel(listArea, "noActiveAlerts", textFont(TextStyle::body));
     noAlerts_->setText(QStringLiteral("No active alerts"));
     noAlerts_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Theme::setTextColor(*noAlerts_, Theme::secondaryLabel(noAlerts_->palette()));
     auto* listLayout = new QGridLayout(listArea);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(list_, 0, 0);
@@ -179,9 +194,6 @@ QWidget* AlertsView::buildPlaceholder() {
     placeholderMessage_->setWordWrap(true);
     placeholderMessage_->setAlignment(Qt::AlignHCenter);
     placeholderMessage_->setMaximumWidth(placeholderMessageWidth);
-    const QColor secondary = Theme::secondaryLabel(placeholder_->palette());
-    placeholderSymbol_->setColor(secondary);
-    Theme::setTextColor(*placeholderMessage_, secondary);
 
     auto* layout = new QVBoxLayout(placeholder_);
     layout->setSpacing(10);

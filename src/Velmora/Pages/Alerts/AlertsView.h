@@ -55,8 +55,12 @@ public:
     // The detail of the selected alert; null while the placeholder shows.
     AlertDetailView* detail() const { return detail_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QWidget* buildListColumn();
+    void applyColors();
     QWidget* buildScope();
     QWidget* buildDetailPane();
     QWidget* buildPlaceholder();
