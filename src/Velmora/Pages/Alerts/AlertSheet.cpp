@@ -21,7 +21,7 @@ AlertSheet::AlertSheet(AppModel& model, WeatherAlert alert, QWidget* content, QW
     content->setMinimumSize(560, 480);
     auto* divider = new QFrame(content);
     divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    divider->setFrameShadow(QFrame::Sunken);
 
     auto* bar = new QWidget(content);
     auto* done = new QPushButton(QStringLiteral("Done"), bar);

@@ -184,23 +184,31 @@ QWidget* AlertsView::buildDetailPane() {
 QWidget* AlertsView::buildPlaceholder() {
     placeholder_ = new QWidget(detailPane_);
     placeholder_->setObjectName(QStringLiteral("detailPlaceholder"));
-    placeholderSymbol_ = new SymbolView(placeholder_);
+    auto* column = new QWidget(placeholder_);
+    column->setMaximumWidth(placeholderMessageWidth);
+    placeholderSymbol_ = new SymbolView(column);
     placeholderSymbol_->setObjectName(QStringLiteral("placeholderSymbol"));
     placeholderSymbol_->setGlyphSize(36);
-    placeholderTitle_ =
-        plainLabel(placeholder_, "placeholderTitle", displayFont(15, QFont::DemiBold));
-    placeholderMessage_ =
-        plainLabel(placeholder_, "placeholderMessage", textFont(TextStyle::callout));
+    placeholderTitle_ = plainLabel(column, "placeholderTitle", displayFont(15, QFont::DemiBold));
+    placeholderTitle_->setAlignment(Qt::AlignHCenter);
+    placeholderMessage_ = plainLabel(column, "placeholderMessage", textFont(TextStyle::callout));
     placeholderMessage_->setWordWrap(true);
-    placeholderMessage_->setAlignment(Qt::AlignHCenter);
-    placeholderMessage_->setMaximumWidth(placeholderMessageWidth);
+    placeholderMessage_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(10);
+    columnLayout->addWidget(placeholderSymbol_, 0, Qt::AlignHCenter);
+    columnLayout->addWidget(placeholderTitle_);
+    columnLayout->addWidget(placeholderMessage_);
+    // Stretches on all four sides centre the column; it keeps the height its width needs.
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
     auto* layout = new QVBoxLayout(placeholder_);
-    layout->setSpacing(10);
     layout->addStretch(1);
-    layout->addWidget(placeholderSymbol_, 0, Qt::AlignHCenter);
-    layout->addWidget(placeholderTitle_, 0, Qt::AlignHCenter);
-    layout->addWidget(placeholderMessage_, 0, Qt::AlignHCenter);
+    layout->addLayout(row);
     layout->addStretch(1);
     return placeholder_;
 }
