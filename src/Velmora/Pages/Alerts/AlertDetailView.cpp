@@ -266,7 +266,30 @@ QWidget* AlertDetailView::buildHeader() {
     return header;
 }
 
-QWidget* AlertDetailView::buildFacts() {
+AlertDetailView::Facts AlertDetailView::facts() const {
+    const WeatherTime time(tz());
+    Facts rows;
+    rows.emplace_back("Issued by", alert_.senderName.value_or("National Weather Service"));
+    if (alert_.sent) {
+        rows.emplace_back("Issued", time.full(*alert_.sent));
+    }
+    if (const auto begins = alert_.onset ? alert_.onset : alert_.effective) {
+        rows.emplace_back("Begins", time.full(*begins));
+    }
+    if (alert_.ends) {
+        rows.emplace_back("Ends", time.full(*alert_.ends));
+    }
+    if (alert_.expires) {
+        rows.emplace_back("Message expires", time.full(*alert_.expires));
+    }
+    rows.emplace_back("Area", alert_.areaDescription);
+    if (const auto affected = model_.locationsAffected(alert_); !affected.empty()) {
+        rows.emplace_back("Your locations", joinedNames(affected));
+    }
+    return rows;
+}
+
+QWidget* AlertDetailView::buildFacts(const Facts& rows) {
     auto* grid = new QWidget();
     grid->setObjectName(QStringLiteral("factsGrid"));
     auto* layout = new QGridLayout(grid);
@@ -274,24 +297,8 @@ QWidget* AlertDetailView::buildFacts() {
     layout->setHorizontalSpacing(14);
     layout->setVerticalSpacing(6);
     layout->setColumnStretch(1, 1);
-
-    const WeatherTime time(tz());
-    row(*layout, "Issued by", alert_.senderName.value_or("National Weather Service"));
-    if (alert_.sent) {
-        row(*layout, "Issued", time.full(*alert_.sent));
-    }
-    if (const auto begins = alert_.onset ? alert_.onset : alert_.effective) {
-        row(*layout, "Begins", time.full(*begins));
-    }
-    if (alert_.ends) {
-        row(*layout, "Ends", time.full(*alert_.ends));
-    }
-    if (alert_.expires) {
-        row(*layout, "Message expires", time.full(*alert_.expires));
-    }
-    row(*layout, "Area", alert_.areaDescription);
-    if (const auto affected = model_.locationsAffected(alert_); !affected.empty()) {
-        row(*layout, "Your locations", joinedNames(affected));
+    for (const auto& [label, value] : rows) {
+        row(*layout, label, value);
     }
     return grid;
 }
@@ -357,8 +364,13 @@ QWidget* AlertDetailView::buildActions() {
     return actions;
 }
 
+// The grid is made again only when a fact changed, so a selection in it survives the model's
+// other changes.
 void AlertDetailView::refresh() {
-    facts_->setContent(buildFacts());
+    if (Facts rows = facts(); rows != shownFacts_) {
+        facts_->setContent(buildFacts(rows));
+        shownFacts_ = std::move(rows);
+    }
     mapButton_->setEnabled(model_.shape(alert_).has_value());
     applyColors();
 }

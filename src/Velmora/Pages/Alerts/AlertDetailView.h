@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QGridLayout;
 class QPushButton;
@@ -60,12 +62,17 @@ private:
     QWidget* officialText(const std::string& title, const char* icon, const std::string& text);
     // One row of the facts grid: the label, then the value as selectable, wrapping text.
     void row(QGridLayout& grid, const std::string& label, const std::string& value);
+    // The facts grid's rows as label and value, in order; a row whose value is missing is left
+    // out.
+    using Facts = std::vector<std::pair<std::string, std::string>>;
+    Facts facts() const;
+    QWidget* buildFacts(const Facts& rows);
     void refresh();
-    QWidget* buildFacts();
 
     AppModel& model_;
     WeatherAlert alert_;
     Card* facts_ = nullptr;
+    Facts shownFacts_;
     QPushButton* mapButton_ = nullptr;
 };
 

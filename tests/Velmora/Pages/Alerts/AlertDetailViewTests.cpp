@@ -1,3 +1,4 @@
+#include "Velmora/App/PlaceLoading.h"
 #include "Velmora/Pages/Alerts/AlertDetailView.h"
 #include "Velmora/Support/AlertScene.h"
 #include "Velmora/Support/Places.h"
@@ -193,6 +194,27 @@ TEST_F(AlertDetailViewTests, FactsRowsFollowTheirConditions) {
                   {"Message expires", "Mon, Jan 15, 2:10 PM EST"},
                   {"Area", "Erie"},
                   {"Your locations", "Buffalo, Orchard Park"}}));
+}
+
+TEST_F(AlertDetailViewTests, FactsFollowTheModelAndStayPutOtherwise) {
+    const SavedLocation buffalo = test::savedPlace("Buffalo", test::buffalo);
+    const WeatherAlert listed = activeAlert("listed", "Winter Storm Warning");
+    AppModel& model = scene.start({buffalo}, {{listed}});
+    const AlertDetailView view(model, listed, true);
+    const auto* grid = view.findChild<QWidget*>(QStringLiteral("factsGrid"));
+
+    ASSERT_TRUE(test::settleUntil(scene.harness,
+                                  [&] { return !isPlaceLoading(model.weather(buffalo.id)); }));
+    model.refreshLocation(buffalo);
+    const auto& pointAlerts = scene.harness.live.alerts->pointAlerts;
+    ASSERT_TRUE(test::settleUntil(scene.harness, [&] {
+        return pointAlerts.callCount() == 2 && pointAlerts.waitingCount() == 0 &&
+               !isPlaceLoading(model.weather(buffalo.id));
+    }));
+    EXPECT_EQ(view.findChild<QWidget*>(QStringLiteral("factsGrid")), grid);
+
+    model.rename(buffalo.id, "Home");
+    EXPECT_EQ(facts(view).back(), (std::pair<std::string, std::string>{"Your locations", "Home"}));
 }
 
 TEST_F(AlertDetailViewTests, TimesUseTheFirstAffectedPlacesZoneOnceItsPointIsIn) {

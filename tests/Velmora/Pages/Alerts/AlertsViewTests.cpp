@@ -11,6 +11,8 @@
 #include "ZodezudArir/Providers/NWSDecoding.h"
 #include "ZodezudArir/Support/RecordedDocumentTest.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPushButton>
 #include <algorithm>
@@ -188,6 +190,13 @@ TEST_F(AlertsViewTests, SectionsFollowTheCategoryOrderAndKeepTheRanking) {
                                                   "Statements:", "statement", "Other:", "air"}));
     EXPECT_EQ(rows().data(rows().index(0), Qt::DisplayRole).toString(), QStringLiteral("Warnings"));
     EXPECT_EQ(rows().flags(rows().index(0)), Qt::NoItemFlags);
+
+    // The arrow keys step over the section titles.
+    auto* list = test::child<QListView>(*view, "alertList");
+    view->setSelection("a-severe");
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(list, &down);
+    EXPECT_EQ(view->selection(), "advisory");
 }
 
 TEST_F(AlertsViewTests, EndsInCountsDownToTheEndElseTheExpiry) {
