@@ -1,11 +1,11 @@
 #include "Velmora/App/AppModel.h"
 
+#include "Velmora/App/NetworkMonitor.h"
+#include "Velmora/App/RadarController.h"
 #include "Velmora/Work/BackgroundTask.h"
 #include "Velmora/Work/LoadResult.h"
 #include "Velmora/Work/MainQueue.h"
-#include "Velmora/App/NetworkMonitor.h"
 #include "Velmora/Work/QtMainQueue.h"
-#include "Velmora/App/RadarController.h"
 #include "ZodezudArir/Models/DataKind.h"
 #include "ZodezudArir/Networking/CurlTransport.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
@@ -73,11 +73,13 @@ AppModel::AppModel(Environment environment, QObject* parent)
     auto [settings, settingsOutcome] = settingsStore_.load(AppSettings());
     settings_ = std::move(settings);
 
-    client_ = std::make_shared<HTTPClient>(std::move(environment.transport), cache_,
-                                           settings_.userAgent(version()), maxRetries,
+    client_ = std::make_shared<HTTPClient>(network_->observing(std::move(environment.transport)),
+                                           cache_, settings_.userAgent(version()), maxRetries,
                                            HTTPClient::defaultSleep, clock_);
     services_ = liveServices_(client_);
     radar_ = std::make_unique<RadarController>(services_.radar, queue_);
+    // The loop follows the settings window's "Loop speed".
+    radar_->setFrameDuration([this] { return settings_.frameDuration; });
 
     auto [locations, locationsOutcome] = locationStore_.load({});
     locations_ = std::move(locations);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Velmora/Work/LoadResult.h"
-#include "Velmora/Work/Loadable.h"
 #include "Velmora/App/LocationWeather.h"
 #include "Velmora/App/ReachabilitySource.h"
 #include "Velmora/App/RegionalWeather.h"
+#include "Velmora/Work/LoadResult.h"
+#include "Velmora/Work/Loadable.h"
 #include "ZodezudArir/Models/Coordinate.h"
 #include "ZodezudArir/Models/Date.h"
 #include "ZodezudArir/Models/GeoShape.h"
@@ -255,9 +255,11 @@ public:
     StormEntry newEntry();
     void updateEntry(StormEntry entry);
     void deleteEntry(const Uuid& id);
-    // Imports each file as a photo of the entry; returns a message naming the files not added.
-    std::optional<std::string> addPhotos(const std::vector<std::filesystem::path>& urls,
-                                         const Uuid& to);
+    // Imports each file as a photo of the entry. The copies are made off the GUI thread; once
+    // they are done the entry gains the photos and `completion` gets, on the GUI thread, a
+    // message naming the files not added, or none. Returns at once.
+    void addPhotos(const std::vector<std::filesystem::path>& urls, const Uuid& to,
+                   std::function<void(std::optional<std::string>)> completion = {});
     void removePhoto(const JournalPhoto& photo, const Uuid& from);
     // Appends one condition snapshot per saved place to the entry.
     void captureSnapshot(const Uuid& into);
@@ -412,6 +414,10 @@ private:
     // Writes the journal, then deletes the copies of `photos`; they stay when the write fails.
     void saveJournalDeletingPhotos(const std::vector<JournalPhoto>& photos);
     ConditionSnapshot snapshot(const SavedLocation& place, Date capturedAt) const;
+    // Appends the imported photos to the entry and saves; without the entry the copies go.
+    std::optional<std::string> finishPhotoImport(const Uuid& to,
+                                                 const std::vector<JournalPhoto>& imported,
+                                                 const std::vector<std::string>& failed);
 };
 
 std::string_view rawValue(AppModel::Section section);

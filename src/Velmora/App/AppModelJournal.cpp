@@ -1,5 +1,6 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/SaveError.h"
+#include "Velmora/Work/BackgroundTask.h"
 #include "ZodezudArir/Analysis/AlertRanking.h"
 #include "ZodezudArir/Models/DateInterval.h"
 
@@ -117,22 +118,47 @@ void AppModel::deleteEntry(const Uuid& id) {
     saveJournalDeletingPhotos(removed.photos);
 }
 
-std::optional<std::string> AppModel::addPhotos(const std::vector<std::filesystem::path>& urls,
-                                               const Uuid& to) {
+void AppModel::addPhotos(const std::vector<std::filesystem::path>& urls, const Uuid& to,
+                         std::function<void(std::optional<std::string>)> completion) {
+    const auto report = [completion = std::move(completion)](std::optional<std::string> message) {
+        if (completion) {
+            completion(std::move(message));
+        }
+    };
+    if (!indexOf(journal_, to)) {
+        report(std::nullopt);
+        return;
+    }
+    // Never cancelled: a copy once asked for is finished, so no chosen photo is lost.
+    BackgroundTask::start(
+        [this, store = journalStore_, urls, to, report, post = postToModel()](std::stop_token) {
+            std::vector<JournalPhoto> imported;
+            std::vector<std::string> failed;
+            for (const auto& url : urls) {
+                try {
+                    imported.push_back(store.importPhoto(url));
+                } catch (...) {
+                    // A file that can't be imported is named; the others still are imported.
+                    failed.push_back(url.filename().string());
+                }
+            }
+            post([this, to, report, imported = std::move(imported), failed = std::move(failed)] {
+                report(finishPhotoImport(to, imported, failed));
+            });
+        });
+}
+
+std::optional<std::string> AppModel::finishPhotoImport(const Uuid& to,
+                                                       const std::vector<JournalPhoto>& imported,
+                                                       const std::vector<std::string>& failed) {
     const auto index = indexOf(journal_, to);
     if (!index) {
+        // The entry was deleted while its photos were copied.
+        journalStore_.deletePhotoFiles(imported);
         return std::nullopt;
     }
     StormEntry entry = journal_[*index];
-    std::vector<std::string> failed;
-    for (const auto& url : urls) {
-        try {
-            entry.photos.push_back(journalStore_.importPhoto(url));
-        } catch (...) {
-            // A file that can't be imported is named; the others still are imported.
-            failed.push_back(url.filename().string());
-        }
-    }
+    entry.photos.insert(entry.photos.end(), imported.begin(), imported.end());
     // Saved in every case, also when nothing was added.
     updateEntry(std::move(entry));
     if (failed.empty()) {

@@ -399,10 +399,14 @@ void RadarController::pause() {
     }
 }
 
+void RadarController::setFrameDuration(std::function<double()> seconds) {
+    frameSeconds_ = std::move(seconds);
+}
+
 // One turn of the loop: the frame shown stays a full wait before the next one comes.
 void RadarController::waitThenAdvance() {
     const int count = static_cast<int>(frames().size());
-    const double wait = frameSeconds * (frameIndex_ < count - 1 ? 1 : 3);
+    const double wait = frameSeconds_() * (frameIndex_ < count - 1 ? 1 : 3);
     playTask_ = queue_->postAfter(wait, [this] {
         playTask_.reset();
         advance(true);

@@ -78,6 +78,8 @@ public:
 
     // A negative index is taken as 0.
     void setFrameIndex(int index);
+    // Where the loop reads how long one frame is shown, in seconds; 0.45 s until set.
+    void setFrameDuration(std::function<double()> seconds);
 
     // Reloads the timeline, then fetches the legend while none is held and loads the frames of the
     // requested region. Returns at once; the results arrive through the main queue.
@@ -137,7 +139,7 @@ private:
 
     // How long one frame of the loop is shown, in seconds; the newest frame stays three times as
     // long.
-    static constexpr double frameSeconds = 0.45;
+    static constexpr double defaultFrameSeconds = 0.45;
     static constexpr double viewportQuietSeconds = 0.35;
     static constexpr int maxFrameRequests = 4;
 
@@ -155,6 +157,7 @@ private:
     std::shared_ptr<PendingCall> debounceTask_;
     std::shared_ptr<PendingCall> playTask_;
 
+    std::function<double()> frameSeconds_ = [] { return defaultFrameSeconds; };
     std::shared_ptr<MainQueue> queue_;
     // Counts provider replacements, so results of an earlier provider are recognised and dropped.
     unsigned long providerGeneration_ = 0;

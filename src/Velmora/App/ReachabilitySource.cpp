@@ -35,4 +35,10 @@ SystemReachability::SystemReachability(QObject* parent) : ReachabilitySource(par
         Qt::QueuedConnection);
 }
 
+bool SystemReachability::reportsPaths() const {
+    const auto* information = QNetworkInformation::instance();
+    return information != nullptr &&
+           information->reachability() != QNetworkInformation::Reachability::Unknown;
+}
+
 } // namespace velmora

@@ -10,17 +10,23 @@ class ReachabilitySource : public QObject {
 public:
     using QObject::QObject;
 
+    // Whether this source says anything of the network now; while it does not, the monitor
+    // follows the outcomes of the requests instead.
+    virtual bool reportsPaths() const { return true; }
+
 signals:
     // `usable` is true when the network path can carry requests now.
     void pathChanged(bool usable);
 };
 
-// Reports from Qt's network information backend; reports nothing when no backend loads, so the
-// network keeps counting as reachable.
+// Reports from Qt's network information backend. Where none loads (no NetworkManager, no GLib
+// monitor) or it knows nothing of the path, it reports nothing, and the requests tell instead.
 class SystemReachability : public ReachabilitySource {
     Q_OBJECT
 public:
     explicit SystemReachability(QObject* parent = nullptr);
+
+    bool reportsPaths() const override;
 };
 
 } // namespace velmora

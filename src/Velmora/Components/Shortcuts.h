@@ -17,6 +17,9 @@ inline QKeySequence newStormEntry() {
 inline QKeySequence settings() {
     return QKeySequence(Qt::CTRL | Qt::Key_Comma);
 }
+inline QKeySequence quit() {
+    return QKeySequence(QKeySequence::Quit);
+}
 inline QKeySequence refreshNow() {
     return QKeySequence(Qt::CTRL | Qt::Key_R);
 }
@@ -34,6 +37,13 @@ inline QKeySequence nextFrame() {
 }
 inline QKeySequence latestFrame() {
     return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight);
+}
+// The map page's own keys: the layers button, and play or pause while the page has the focus.
+inline QKeySequence mapLayers() {
+    return QKeySequence(Qt::CTRL | Qt::Key_L);
+}
+inline QKeySequence mapPlayback() {
+    return QKeySequence(Qt::Key_Space);
 }
 inline QKeySequence westernNewYork() {
     return QKeySequence(Qt::CTRL | Qt::Key_0);

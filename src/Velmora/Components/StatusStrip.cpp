@@ -1,9 +1,9 @@
 #include "Velmora/Components/StatusStrip.h"
 
+#include "Velmora/Components/SymbolView.h"
+#include "Velmora/Components/WrappingLabel.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "Velmora/Components/PlainLabel.h"
-#include "Velmora/Components/SymbolView.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -34,8 +34,8 @@ StyleLook lookOf(StatusStrip::Style style) {
 }
 
 QLabel* wrappingLabel(QWidget* parent, const char* name, const QFont& font) {
-    QLabel* label = plainLabel(parent, name, font);
-    label->setWordWrap(true);
+    auto* label = new WrappingLabel(parent, name);
+    label->setFont(font);
     return label;
 }
 
@@ -73,8 +73,8 @@ StatusStrip::StatusStrip(Content content, QWidget* parent)
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(10);
     layout->addWidget(symbol_, 0, Qt::AlignVCenter);
-    layout->addWidget(texts_, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    // The texts take the width up to the button, so they wrap only where the strip is narrow.
+    layout->addWidget(texts_, 1, Qt::AlignVCenter);
     layout->addWidget(button_, 0, Qt::AlignVCenter);
 
     setContent(std::move(content));

@@ -1,9 +1,9 @@
 #include "Velmora/Components/ValueRow.h"
 
+#include "Velmora/Components/SymbolView.h"
+#include "Velmora/Components/WrappingLabel.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "Velmora/Components/PlainLabel.h"
-#include "Velmora/Components/SymbolView.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -43,9 +43,7 @@ void installValueRowInterface() {
 }
 
 QLabel* wrappingLabel(QWidget* parent, const char* name) {
-    QLabel* label = plainLabel(parent, name);
-    label->setWordWrap(true);
-    return label;
+    return new WrappingLabel(parent, name);
 }
 
 } // namespace

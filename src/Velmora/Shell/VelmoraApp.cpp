@@ -1,9 +1,11 @@
 #include "Velmora/Shell/VelmoraApp.h"
 
 #include "Velmora/Components/Shortcuts.h"
+#include "Velmora/Pages/Settings/SettingsView.h"
 #include "Velmora/Shell/AppCommands.h"
+#include "Velmora/Shell/WindowState.h"
+#include "Velmora/Theme/AppIcon.h"
 #include "Velmora/Theme/Theme.h"
-#include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RootView.h"
 
 #include <QAction>
@@ -47,28 +49,33 @@ private:
     QWidget& window_;
 };
 
-std::unique_ptr<QWidget> makeSettingsWindow() {
+std::unique_ptr<QWidget> makeSettingsWindow(AppModel& model) {
     auto window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("settingsWindow"));
     window->setWindowTitle(QStringLiteral("Settings"));
     auto* layout = new QVBoxLayout(window.get());
-    layout->addWidget(new PlaceholderPage(QStringLiteral("Settings")));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new SettingsView(model));
     return window;
 }
 
 } // namespace
 
 VelmoraApp::VelmoraApp(AppModel::Environment environment)
-    : model_(std::make_unique<AppModel>(std::move(environment))),
-      mainWindow_(std::make_unique<RootView>(*model_)), settingsWindow_(makeSettingsWindow()) {
+    : windowStateFile_(WindowState::file(environment.dataFolder)),
+      model_(std::make_unique<AppModel>(std::move(environment))),
+      mainWindow_(std::make_unique<RootView>(*model_)),
+      settingsWindow_(makeSettingsWindow(*model_)) {
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::setWindowIcon(AppIcon::icon());
 
     mainWindow_->setObjectName(QStringLiteral("mainWindow"));
-    mainWindow_->setWindowTitle(QStringLiteral("Velmora"));
     mainWindow_->resize(mainWindowDefaultSize);
+    restoreWindowState();
     commands_ = new AppCommands(*model_, *mainWindow_->menuBar(), mainWindow_.get());
-    addSettingsItem();
+    addSettingsAndQuitItems();
     new AccentTint(*mainWindow_);
     new AccentTint(*settingsWindow_);
 
@@ -79,8 +86,38 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
 
 // The windows go before the model they show.
 VelmoraApp::~VelmoraApp() {
+    saveWindowState();
     settingsWindow_.reset();
     mainWindow_.reset();
+}
+
+// The frame and the column widths of the last run, where there are any.
+void VelmoraApp::restoreWindowState() {
+    const auto state = WindowState::load(windowStateFile_);
+    if (!state) {
+        return;
+    }
+    if (!state->frame.isEmpty()) {
+        mainWindow_->restoreGeometry(state->frame);
+    }
+    mainWindow_->setColumnWidths(state->sidebarWidth, state->inspectorWidth);
+    lastInspectorWidth_ = state->inspectorWidth;
+}
+
+// A window state that cannot be written is not worth a message: the next start simply opens at
+// the first sizes.
+void VelmoraApp::saveWindowState() {
+    WindowState state;
+    state.frame = mainWindow_->saveGeometry();
+    state.sidebarWidth = mainWindow_->sidebarWidth();
+    state.inspectorWidth = mainWindow_->inspectorWidth();
+    if (!state.inspectorWidth) {
+        state.inspectorWidth = lastInspectorWidth_;
+    }
+    try {
+        state.save(windowStateFile_);
+    } catch (const std::exception&) {
+    }
 }
 
 void VelmoraApp::showSettings() {
@@ -89,15 +126,19 @@ void VelmoraApp::showSettings() {
     settingsWindow_->activateWindow();
 }
 
-// The platform's standard item for the settings window; on a Mac Qt moves it into the
-// application menu.
-void VelmoraApp::addSettingsItem() {
+// The platform's standard items for the settings window and for quitting; on a Mac Qt moves
+// them into the application menu, elsewhere they end the File menu.
+void VelmoraApp::addSettingsAndQuitItems() {
     QMenu* file = commands_->fileMenu();
     file->addSeparator();
     QAction* settings = file->addAction(QStringLiteral("Settings…"));
     settings->setShortcut(Shortcuts::settings());
     settings->setMenuRole(QAction::PreferencesRole);
     connect(settings, &QAction::triggered, this, &VelmoraApp::showSettings);
+    QAction* quit = file->addAction(QStringLiteral("Quit"));
+    quit->setShortcut(Shortcuts::quit());
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 } // namespace velmora

@@ -7,7 +7,9 @@
 #endif
 
 #include <QObject>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -18,7 +20,8 @@ class RootView;
 
 // The application: the one model of the process, the main window with its menu commands, and
 // the settings window. Both windows share the model and carry the accent tint. The process
-// ends when the last window closes; nothing is saved then, as every change was saved when made.
+// ends when the last window closes; only the main window's frame and column widths are saved
+// then, as every change of data was saved when made.
 class VelmoraApp : public QObject {
     Q_OBJECT
 public:
@@ -35,8 +38,12 @@ public:
     void showSettings();
 
 private:
-    void addSettingsItem();
+    void addSettingsAndQuitItems();
+    void restoreWindowState();
+    void saveWindowState();
 
+    std::filesystem::path windowStateFile_;
+    std::optional<int> lastInspectorWidth_;
     std::unique_ptr<AppModel> model_;
     std::unique_ptr<RootView> mainWindow_;
     std::unique_ptr<QWidget> settingsWindow_;

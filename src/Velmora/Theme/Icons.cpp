@@ -66,11 +66,7 @@ constexpr std::array symbolTable = {
 };
 
 // Offscreen Qt searches no system folder for themes, so the XDG icon folders are added too.
-void selectAdwaitaWhenNoThemeIsSet() {
-    if (!QIcon::themeName().isEmpty()) {
-        return;
-    }
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+void addSystemIconFolders() {
     QStringList searchPaths = QIcon::themeSearchPaths();
     const QStringList iconFolders =
         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
@@ -83,11 +79,34 @@ void selectAdwaitaWhenNoThemeIsSet() {
     QIcon::setThemeSearchPaths(searchPaths);
 }
 
+bool themeHasEveryName() {
+    return std::all_of(symbolTable.begin(), symbolTable.end(), [](const Entry& entry) {
+        return QIcon::hasThemeIcon(QString::fromLatin1(entry.second));
+    });
+}
+
+// A plain X desktop reports "hicolor", offscreen reports no theme, and a theme may lack some
+// of our names: Adwaita draws every one of them, so it takes over wherever the current theme
+// falls short, and stays the fallback for single names.
+void ensureEveryNameResolves() {
+    static QString checkedTheme;
+    static bool checked = false;
+    if (checked && QIcon::themeName() == checkedTheme) {
+        return;
+    }
+    checked = true;
+    addSystemIconFolders();
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    if (QIcon::themeName().isEmpty() || !themeHasEveryName()) {
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
+    checkedTheme = QIcon::themeName();
+}
+
 } // namespace
 
 QIcon Icons::icon(std::string_view symbol) {
-    static const bool themeSelected = (selectAdwaitaWhenNoThemeIsSet(), true);
-    (void)themeSelected;
+    ensureEveryNameResolves();
     const auto* entry = std::find_if(symbolTable.begin(), symbolTable.end(),
                                      [&](const Entry& e) { return e.first == symbol; });
     if (entry == symbolTable.end()) {

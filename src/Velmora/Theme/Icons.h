@@ -9,8 +9,8 @@ class QColor;
 namespace velmora {
 
 // The one table from the symbol names the views use (such as "exclamationmark.triangle") to
-// freedesktop theme icons, so each icon is chosen in one place. Where the desktop sets no icon
-// theme (offscreen, bare window managers) the first use selects "Adwaita".
+// freedesktop theme icons, so each icon is chosen in one place. Where the desktop's theme lacks
+// any of them (offscreen, bare window managers reporting "hicolor") "Adwaita" is used.
 class Icons {
 public:
     Icons() = delete;

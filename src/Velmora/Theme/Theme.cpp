@@ -80,10 +80,12 @@ AdaptiveColor Theme::adaptive(QString name, RGBColor light, RGBColor dark) {
 }
 
 void Theme::setTextColor(QWidget& widget, const QColor& color) {
-    // A fresh palette sets only the text roles; every other role stays inherited.
+    // A fresh palette sets only the text roles; every other role stays inherited. A label inside
+    // a button inherits the button's background role and so draws in ButtonText.
     QPalette palette;
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
     widget.setPalette(palette);
 }
 

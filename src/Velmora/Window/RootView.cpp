@@ -4,13 +4,17 @@
 #include "Velmora/Components/Sheet.h"
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/StatusStrip.h"
+#include "Velmora/Map/MapScreen.h"
 #include "Velmora/Pages/Alerts/AlertSheet.h"
 #include "Velmora/Pages/Alerts/AlertsView.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
+#include "Velmora/Pages/Journal/JournalView.h"
+#include "Velmora/Pages/LakeEffect/LakeEffectView.h"
+#include "Velmora/Pages/Onboarding/AddLocationView.h"
+#include "Velmora/Pages/Onboarding/WelcomeView.h"
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RenameSheet.h"
 #include "Velmora/Window/SidebarView.h"
 
@@ -20,6 +24,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace velmora {
@@ -38,24 +43,27 @@ constexpr int inspectorMaximumWidth = 460;
 QWidget* makePage(AppModel& model, AppModel::Section section) {
     switch (section) {
     case AppModel::Section::map:
-        return new PlaceholderPage(QString::fromUtf8(title(section)));
+        return new MapScreen(model);
     case AppModel::Section::lakeEffect:
-        return new PlaceholderPage(QString::fromUtf8(title(section)));
+        return new LakeEffectView(model);
     case AppModel::Section::alerts:
         return new AlertsView(model);
     case AppModel::Section::journal:
-        return new PlaceholderPage(QString::fromUtf8(title(section)));
+        return new JournalView(model);
     }
     return nullptr;
 }
 
-QDialog* makeAddLocationSheet(QWidget* parent) {
-    return new Sheet(new PlaceholderPage(QStringLiteral("Add Location")), true, parent);
+QDialog* makeAddLocationSheet(AppModel& model, QWidget* parent) {
+    auto* content = new AddLocationView(model, AddLocationView::Services::system());
+    auto* sheet = new Sheet(content, true, parent);
+    QObject::connect(content, &AddLocationView::closeRequested, sheet, &QDialog::reject);
+    return sheet;
 }
 
 // Neither Escape nor the close button ends onboarding; only the model does.
-QDialog* makeWelcomeSheet(QWidget* parent) {
-    return new Sheet(new PlaceholderPage(QStringLiteral("Welcome")), false, parent);
+QDialog* makeWelcomeSheet(AppModel& model, QWidget* parent) {
+    return new Sheet(new WelcomeView(model), false, parent);
 }
 
 QDialog* makeRenameSheet(AppModel& model, const SavedLocation& place, QWidget* parent) {
@@ -287,8 +295,35 @@ void RootView::updatePage() {
     pageArea_->layout()->addWidget(page_);
 }
 
+int RootView::sidebarWidth() const {
+    return splitter_->sizes().value(0);
+}
+
+std::optional<int> RootView::inspectorWidth() const {
+    if (inspector_->isHidden()) {
+        return std::nullopt;
+    }
+    return splitter_->sizes().value(2);
+}
+
+void RootView::setColumnWidths(std::optional<int> sidebar, std::optional<int> inspector) {
+    QList<int> sizes = splitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1) + sizes.value(2);
+    if (sidebar) {
+        sizes[0] = std::clamp(*sidebar, sidebarMinimumWidth, sidebarMaximumWidth);
+    }
+    if (inspector) {
+        sizes[2] = std::clamp(*inspector, inspectorMinimumWidth, inspectorMaximumWidth);
+    }
+    sizes[1] = std::max(0, total - sizes[0] - sizes[2]);
+    splitter_->setSizes(sizes);
+}
+
 void RootView::updateTitles() {
-    pageTitle_->setText(QString::fromUtf8(title(model_.section())));
+    // The window manager shows the page too (Qt adds the application's name to it).
+    const QString pageTitle = QString::fromUtf8(title(model_.section()));
+    setWindowTitle(pageTitle);
+    pageTitle_->setText(pageTitle);
     QString subtitle;
     if (model_.isSampleMode()) {
         subtitle = QStringLiteral("Sample data");
@@ -320,7 +355,7 @@ void RootView::updateAddLocationSheet() {
         return;
     }
     if (addLocationSheet_.isNull()) {
-        present(addLocationSheet_, makeAddLocationSheet(this), "addLocationSheet",
+        present(addLocationSheet_, makeAddLocationSheet(model_, this), "addLocationSheet",
                 [this] { model_.setShowAddLocation(false); });
     }
 }
@@ -331,7 +366,7 @@ void RootView::updateWelcomeSheet() {
         return;
     }
     if (welcomeSheet_.isNull()) {
-        present(welcomeSheet_, makeWelcomeSheet(this), "welcomeSheet", [] {});
+        present(welcomeSheet_, makeWelcomeSheet(model_, this), "welcomeSheet", [] {});
     }
 }
 

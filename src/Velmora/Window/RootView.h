@@ -32,6 +32,13 @@ public:
     explicit RootView(AppModel& model, QWidget* parent = nullptr);
     ~RootView() override;
 
+    // The widths of the sidebar and of the inspector column; the inspector's is none while it
+    // is hidden.
+    int sidebarWidth() const;
+    std::optional<int> inspectorWidth() const;
+    // Gives the columns these widths, within their limits.
+    void setColumnWidths(std::optional<int> sidebar, std::optional<int> inspector);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,8 +1,8 @@
 #include "Velmora/Window/SidebarDelegate.h"
 
+#include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Window/SidebarItemModel.h"
 
 #include <QApplication>
@@ -36,16 +36,63 @@ QColor withOpacity(QColor color, qreal opacity) {
     return color;
 }
 
+bool isSelected(const QStyleOptionViewItem& option) {
+    return (option.state & QStyle::State_Selected) != 0;
+}
+
+// On the selection every text and symbol of a row takes the highlighted-text colour, so that
+// nothing dark or red stands on the accent.
+QColor textColor(const QStyleOptionViewItem& option, QPalette::ColorRole unselected) {
+    return option.palette.color(isSelected(option) ? QPalette::HighlightedText : unselected);
+}
+
+// The symbol drawn over in one colour, keeping its shape.
+QIcon tintedIcon(const QIcon& icon, const QSize& size, const QColor& color, qreal pixelRatio) {
+    QPixmap pixmap = icon.pixmap(size, pixelRatio);
+    if (pixmap.isNull()) {
+        return icon;
+    }
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    painter.end();
+    QIcon tinted;
+    tinted.addPixmap(pixmap, QIcon::Normal);
+    tinted.addPixmap(pixmap, QIcon::Selected);
+    return tinted;
+}
+
 } // namespace
 
 void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
+    paintContent(painter, option, index);
+    if ((option.state & QStyle::State_HasFocus) != 0) {
+        paintFocusRing(painter, option);
+    }
+}
+
+// The keyboard's row is always visible: a ring in the accent, or in the highlighted-text colour
+// on the selection.
+void SidebarDelegate::paintFocusRing(QPainter* painter, const QStyleOptionViewItem& option) const {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QColor ring = isSelected(option) ? option.palette.color(QPalette::HighlightedText)
+                                           : option.palette.color(QPalette::Highlight);
+    painter->setPen(QPen(ring, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+    painter->restore();
+}
+
+void SidebarDelegate::paintContent(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
     switch (kindOf(index)) {
     case SidebarItemModel::RowKind::heading:
         paintHeading(painter, option, index);
         return;
     case SidebarItemModel::RowKind::page:
-        QStyledItemDelegate::paint(painter, option, index);
+        paintPage(painter, option, index);
         paintBadge(painter, option, index.data(SidebarItemModel::BadgeRole).toInt());
         return;
     case SidebarItemModel::RowKind::place:
@@ -81,10 +128,28 @@ void SidebarDelegate::paintHeading(QPainter* painter, const QStyleOptionViewItem
                                    const QModelIndex& index) const {
     painter->save();
     painter->setFont(textFont(TextStyle::caption, QFont::DemiBold));
-    painter->setPen(Theme::secondaryLabel(option.palette));
+    // A heading is not enabled (so the keys pass over it) but reads like an enabled one.
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(QPalette::Active);
+    painter->setPen(Theme::secondaryLabel(palette));
     painter->drawText(option.rect.adjusted(sideMargin, 0, -sideMargin, -3),
                       Qt::AlignLeft | Qt::AlignBottom, index.data(Qt::DisplayRole).toString());
     painter->restore();
+}
+
+void SidebarDelegate::paintPage(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    if (isSelected(option)) {
+        const qreal pixelRatio =
+            painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+        item.icon = tintedIcon(item.icon, item.decorationSize,
+                               option.palette.color(QPalette::HighlightedText), pixelRatio);
+    }
+    const QWidget* widget = option.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
 }
 
 void SidebarDelegate::paintBadge(QPainter* painter, const QStyleOptionViewItem& option,
@@ -103,9 +168,10 @@ void SidebarDelegate::paintBadge(QPainter* painter, const QStyleOptionViewItem& 
                       option.rect.center().y() - height / 2, width, height);
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(badge), height / 2.0, height / 2.0);
-    painter->fillPath(capsule, withOpacity(option.palette.color(QPalette::WindowText), 0.12));
+    const QColor ink = textColor(option, QPalette::WindowText);
+    painter->fillPath(capsule, withOpacity(ink, isSelected(option) ? 0.25 : 0.12));
     painter->setFont(font);
-    painter->setPen(option.palette.color(QPalette::WindowText));
+    painter->setPen(ink);
     painter->drawText(badge, Qt::AlignCenter, text);
     painter->restore();
 }
@@ -120,11 +186,10 @@ void SidebarDelegate::paintPlace(QPainter* painter, const QStyleOptionViewItem& 
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
     const auto row = index.data(SidebarItemModel::LocationRowRole).value<LocationRow>();
-    const bool selected = (option.state & QStyle::State_Selected) != 0;
-    const QColor primary =
-        option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const bool selected = isSelected(option);
+    const QColor primary = textColor(option, QPalette::Text);
     const QColor secondary =
-        selected ? withOpacity(primary, 0.7) : Theme::secondaryLabel(option.palette);
+        selected ? withOpacity(primary, 0.85) : Theme::secondaryLabel(option.palette);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -176,7 +241,7 @@ void SidebarDelegate::paintPlace(QPainter* painter, const QStyleOptionViewItem& 
         painter->setPen(secondary);
         break;
     case LocationRow::Status::failure:
-        painter->setPen(Theme::stale().resolved(option.palette));
+        painter->setPen(selected ? primary : Theme::stale().resolved(option.palette));
         break;
     }
     painter->drawText(status, Qt::AlignLeft | Qt::AlignVCenter,

@@ -22,8 +22,13 @@ public:
     static constexpr int spinnerFrameMs = 80;
 
 private:
+    void paintContent(QPainter* painter, const QStyleOptionViewItem& option,
+                      const QModelIndex& index) const;
+    void paintFocusRing(QPainter* painter, const QStyleOptionViewItem& option) const;
     void paintHeading(QPainter* painter, const QStyleOptionViewItem& option,
                       const QModelIndex& index) const;
+    void paintPage(QPainter* painter, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) const;
     void paintBadge(QPainter* painter, const QStyleOptionViewItem& option, int count) const;
     void paintPlace(QPainter* painter, const QStyleOptionViewItem& option,
                     const QModelIndex& index) const;

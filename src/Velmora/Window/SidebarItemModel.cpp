@@ -160,6 +160,8 @@ Qt::ItemFlags SidebarItemModel::flags(const QModelIndex& index) const {
     case RowKind::place:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     case RowKind::heading:
+        // Not enabled, so the arrow keys pass over it.
+        return Qt::NoItemFlags;
     case RowKind::addPlace:
         return Qt::ItemIsEnabled;
     }

@@ -1,13 +1,13 @@
 #include "Velmora/Window/SidebarView.h"
 
 #include "Velmora/App/NetworkMonitor.h"
+#include "Velmora/Components/SymbolView.h"
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 #include "Velmora/Window/LocationMenu.h"
 #include "Velmora/Window/SidebarDelegate.h"
 #include "Velmora/Window/SidebarItemModel.h"
-#include "Velmora/Components/SymbolView.h"
 #include "ZodezudArir/Analysis/AlertRanking.h"
 
 #include <QEvent>
@@ -18,6 +18,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -55,6 +56,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent, std::function<Date()>
     list_->setDragDropMode(QAbstractItemView::InternalMove);
     list_->setDefaultDropAction(Qt::MoveAction);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->viewport()->installEventFilter(this);
     connect(list_, &QListView::customContextMenuRequested, this, &SidebarView::showPlaceMenu);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &SidebarView::takeUserSelection);
@@ -235,6 +237,16 @@ void SidebarView::takeUserSelection() {
     }
     applySelection(model_, items);
     syncSelection();
+}
+
+bool SidebarView::eventFilter(QObject* watched, QEvent* event) {
+    const bool isPress =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched == list_->viewport() && isPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SidebarView::showPlaceMenu(const QPoint& position) {

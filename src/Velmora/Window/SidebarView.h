@@ -52,6 +52,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Keeps a right-click from selecting the row: its menu acts on the clicked place only.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeFooter();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <compare>
+#include <deque>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -24,9 +26,24 @@ Date startTime(const WeatherAlert& alert) {
     return alert.onset.value_or(alert.effective.value_or(Date::distantPast()));
 }
 
+// Ids are compared canonically; a plain ASCII id is its own canonical form, so only the rare
+// others are normalised, into storage whose texts stay in place while views point at them.
+class CanonicalIDs {
+public:
+    std::string_view of(const std::string& id) {
+        if (std::all_of(id.begin(), id.end(), [](unsigned char c) { return c < 0x80; })) {
+            return id;
+        }
+        return normalised_.emplace_back(UnicodeText::canonical(id));
+    }
+
+private:
+    std::deque<std::string> normalised_;
+};
+
 struct Ranked {
     const WeatherAlert* alert;
-    std::string id;
+    std::string_view id;
     int priority;
     int severity;
     Date start;
@@ -48,6 +65,43 @@ bool ranksBefore(const Ranked& a, const Ranked& b) {
     return a.id < b.id;
 }
 
+// The alerts in force that nothing supersedes, the first of each id, in input order.
+std::vector<Ranked> activeUnsorted(const std::vector<WeatherAlert>& alerts, Date date,
+                                   CanonicalIDs& ids) {
+    // Inactive alerts count too: a cancellation hides the alert it names.
+    std::unordered_set<std::string_view> superseded;
+    for (const auto& alert : alerts) {
+        for (const auto& reference : alert.references) {
+            superseded.insert(ids.of(reference));
+        }
+    }
+    std::vector<Ranked> kept;
+    kept.reserve(alerts.size());
+    std::unordered_set<std::string_view> keptIDs;
+    keptIDs.reserve(alerts.size());
+    // A collection repeats a few dozen event names thousands of times.
+    std::unordered_map<std::string_view, int> priorities;
+    const auto priorityOf = [&priorities](const std::string& event) {
+        const auto [entry, isNew] = priorities.try_emplace(event, 0);
+        if (isNew) {
+            entry->second = HazardStyle::forEvent(event).priority;
+        }
+        return entry->second;
+    };
+    for (const auto& alert : alerts) {
+        if (!alert.isActive(date)) {
+            continue;
+        }
+        const std::string_view id = ids.of(alert.id);
+        if (superseded.contains(id) || !keptIDs.insert(id).second) {
+            continue;
+        }
+        kept.push_back(
+            {&alert, id, priorityOf(alert.event), severityRank(alert.severity), startTime(alert)});
+    }
+    return kept;
+}
+
 bool shapeContains(const std::map<std::string, GeoShape>& zoneShapes, const std::string& zone,
                    const Coordinate& point) {
     const auto shape = zoneShapes.find(zone);
@@ -67,47 +121,36 @@ bool covers(const WeatherAlert& alert, const Coordinate& point,
 
 } // namespace
 
+std::vector<const WeatherAlert*> AlertRanking::rankedActive(const std::vector<WeatherAlert>& alerts,
+                                                            Date date) {
+    CanonicalIDs ids;
+    std::vector<Ranked> kept = activeUnsorted(alerts, date, ids);
+    std::sort(kept.begin(), kept.end(), ranksBefore);
+    std::vector<const WeatherAlert*> ranked;
+    ranked.reserve(kept.size());
+    for (const auto& entry : kept) {
+        ranked.push_back(entry.alert);
+    }
+    return ranked;
+}
+
 std::vector<WeatherAlert> AlertRanking::activeSorted(const std::vector<WeatherAlert>& alerts,
                                                      Date date) {
-    // Inactive alerts count too: a cancellation hides the alert it names. Canonically
-    // equivalent identifiers are the same identifier.
-    std::unordered_set<std::string> superseded;
-    for (const auto& alert : alerts) {
-        for (const auto& reference : alert.references) {
-            superseded.insert(UnicodeText::canonical(reference));
-        }
-    }
-
-    std::vector<Ranked> kept;
-    std::unordered_set<std::string> keptIDs;
-    for (const auto& alert : alerts) {
-        if (!alert.isActive(date)) {
-            continue;
-        }
-        std::string id = UnicodeText::canonical(alert.id);
-        if (superseded.contains(id) || !keptIDs.insert(id).second) {
-            continue;
-        }
-        const HazardStyle hazard = alert.hazard();
-        kept.push_back({&alert, std::move(id), hazard.priority, severityRank(alert.severity),
-                        startTime(alert)});
-    }
-    std::sort(kept.begin(), kept.end(), ranksBefore);
-
     std::vector<WeatherAlert> sorted;
-    sorted.reserve(kept.size());
-    for (const auto& ranked : kept) {
-        sorted.push_back(*ranked.alert);
+    for (const WeatherAlert* alert : rankedActive(alerts, date)) {
+        sorted.push_back(*alert);
     }
     return sorted;
 }
 
 std::optional<WeatherAlert> AlertRanking::top(const std::vector<WeatherAlert>& alerts, Date date) {
-    auto sorted = activeSorted(alerts, date);
-    if (sorted.empty()) {
+    CanonicalIDs ids;
+    const std::vector<Ranked> kept = activeUnsorted(alerts, date, ids);
+    const auto first = std::min_element(kept.begin(), kept.end(), ranksBefore);
+    if (first == kept.end()) {
         return std::nullopt;
     }
-    return std::move(sorted.front());
+    return *first->alert;
 }
 
 std::vector<WeatherAlert> AlertRanking::alerts(const std::vector<WeatherAlert>& alerts,

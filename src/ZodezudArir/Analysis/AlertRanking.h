@@ -21,6 +21,9 @@ public:
     // first of each id, ordered by hazard priority, severity, start time and id.
     static std::vector<WeatherAlert> activeSorted(const std::vector<WeatherAlert>& alerts,
                                                   Date date);
+    // The same order without copies: pointers into `alerts`, valid while it is unchanged.
+    static std::vector<const WeatherAlert*> rankedActive(const std::vector<WeatherAlert>& alerts,
+                                                         Date date);
     // The first alert of `activeSorted`; none when it is empty.
     static std::optional<WeatherAlert> top(const std::vector<WeatherAlert>& alerts, Date date);
     // The alerts whose own shape, or else whose zone shapes, contain `point`, in input order.

@@ -3,9 +3,11 @@
 #include "ZodezudArir/Models/CaseFromRaw.h"
 #include "ZodezudArir/Models/UnicodeCase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace velmora {
@@ -34,6 +36,21 @@ std::string_view title(AlertCategory category) {
     return "Other";
 }
 
+namespace {
+
+// `ending` is lower case.
+bool endsWithIgnoringASCIICase(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) {
+        return false;
+    }
+    const std::string_view tail = text.substr(text.size() - ending.size());
+    return std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+} // namespace
+
 AlertCategory alertCategoryFromEvent(std::string_view event) {
     // Tested in this order; only the end of the name counts.
     static const std::pair<std::string_view, AlertCategory> endings[] = {
@@ -42,9 +59,13 @@ AlertCategory alertCategoryFromEvent(std::string_view event) {
         {"statement", AlertCategory::statement}, {"outlook", AlertCategory::statement},
         {"message", AlertCategory::statement},
     };
-    const std::string lowered = UnicodeCase::lowercased(event);
+    const bool ascii =
+        std::all_of(event.begin(), event.end(), [](unsigned char c) { return c < 0x80; });
+    // Event names are plain ASCII, whose endings compare without a round trip through ICU.
+    const std::string lowered = ascii ? std::string() : UnicodeCase::lowercased(event);
+    const std::string_view text = ascii ? event : std::string_view(lowered);
     for (const auto& [ending, category] : endings) {
-        if (std::string_view(lowered).ends_with(ending)) {
+        if (endsWithIgnoringASCIICase(text, ending)) {
             return category;
         }
     }

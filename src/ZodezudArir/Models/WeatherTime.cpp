@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
+#include <utility>
 
 namespace velmora {
 
@@ -20,6 +23,31 @@ std::optional<std::int64_t> wholeSeconds(double seconds) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(seconds);
+}
+
+// Making an ICU formatter and zone costs some 20 times as much as a text, and views write many
+// texts in few zones. ICU formatters are not thread-safe, so each thread keeps its own; the
+// table is emptied when it grows past a bound no real use reaches.
+icu::SimpleDateFormat* cachedFormatter(const char* pattern, const std::string& timeZone) {
+    constexpr std::size_t bound = 64;
+    thread_local std::map<std::pair<std::string, std::string>,
+                          std::unique_ptr<icu::SimpleDateFormat>>
+        formatters;
+    auto key = std::make_pair(std::string(pattern), timeZone);
+    if (const auto found = formatters.find(key); found != formatters.end()) {
+        return found->second.get();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatter = std::make_unique<icu::SimpleDateFormat>(
+        icu::UnicodeString(pattern, -1, US_INV), icu::Locale("en_US_POSIX"), status);
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone)));
+    if (formatters.size() >= bound) {
+        formatters.clear();
+    }
+    return formatters.emplace(std::move(key), std::move(formatter)).first->second.get();
 }
 
 } // namespace
@@ -49,15 +77,12 @@ std::string WeatherTime::format(Date date, const char* pattern) const {
     if (!std::isfinite(milliseconds)) {
         return {};
     }
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat formatter(icu::UnicodeString(pattern, -1, US_INV),
-                                    icu::Locale("en_US_POSIX"), status);
-    if (U_FAILURE(status)) {
+    icu::SimpleDateFormat* formatter = cachedFormatter(pattern, timeZone);
+    if (formatter == nullptr) {
         return {};
     }
-    formatter.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone)));
     icu::UnicodeString text;
-    formatter.format(milliseconds, text);
+    formatter->format(milliseconds, text);
     std::string utf8;
     text.toUTF8String(utf8);
     return utf8;

@@ -47,12 +47,10 @@ public:
     Fetched<std::vector<StormReport>> recentReports(const std::string& office, Date since,
                                                     std::stop_token stop) const override;
 
-    // The NWS API root that every relative request is built on; views name its host as the
-    // source of what they show.
+    // The NWS API root that every relative request is built on.
     static constexpr std::string_view base = "https://api.weather.gov";
 
 private:
-
     template <class Value>
     Fetched<Value> fetch(const std::string& url, std::optional<DataKind> kind,
                          std::optional<double> maxAge, Value (*decode)(std::string_view),

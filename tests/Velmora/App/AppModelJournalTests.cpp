@@ -57,6 +57,15 @@ protected:
         std::ofstream(path) << "not a picture";
         return path;
     }
+    // Starts the import and runs what its copying posts until the model has answered.
+    std::optional<std::string> addPhotos(AppModel& model, const std::vector<fs::path>& files,
+                                         const Uuid& id) {
+        std::optional<std::optional<std::string>> answer;
+        model.addPhotos(files, id,
+                        [&answer](std::optional<std::string> message) { answer = message; });
+        EXPECT_TRUE(settleUntil(harness, [&answer] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
+    }
     bool copyExists(const JournalPhoto& photo) const {
         return fs::exists(journalFolder() / "Photos" / photo.fileName);
     }
@@ -188,7 +197,7 @@ TEST_F(AppModelJournalTest, PhotosThatCantBeImportedAreNamedAndTheOthersAdded) {
         harness.clock.advance(10);
         fs::remove(journalFile());
 
-        EXPECT_EQ(model.addPhotos(c.files, id), c.message);
+        EXPECT_EQ(addPhotos(model, c.files, id), c.message);
 
         photos += c.added;
         const auto& entry = model.journal().front();
@@ -200,14 +209,42 @@ TEST_F(AppModelJournalTest, PhotosThatCantBeImportedAreNamedAndTheOthersAdded) {
         }
     }
 
-    EXPECT_EQ(model.addPhotos({pictureFile("c.png")}, Uuid::random()), std::nullopt);
+    EXPECT_EQ(addPhotos(model, {pictureFile("c.png")}, Uuid::random()), std::nullopt);
     EXPECT_EQ(model.journal().front().photos.size(), photos);
+}
+
+TEST_F(AppModelJournalTest, PhotosArriveWhenTheirCopiesAreDoneAndGoWithAnEntryDeletedMeanwhile) {
+    auto& model = harness.startSettled();
+    const auto ids = newEntries(model, 2);
+    std::vector<std::optional<std::string>> answers;
+    const auto collect = [&answers](std::optional<std::string> message) {
+        answers.push_back(message);
+    };
+
+    model.addPhotos({pictureFile("kept.png")}, ids[0], collect);
+    model.addPhotos({pictureFile("orphan.png"), textFile("notes.txt")}, ids[1], collect);
+    // The copies run on workers: nothing has changed before their results are applied.
+    EXPECT_TRUE(model.journal()[0].photos.empty());
+    model.deleteEntry(ids[1]);
+    ASSERT_TRUE(settleUntil(harness, [&answers] { return answers.size() == 2; }));
+
+    ASSERT_EQ(model.journal().size(), 1u);
+    ASSERT_EQ(model.journal()[0].photos.size(), 1u);
+    EXPECT_TRUE(copyExists(model.journal()[0].photos[0]));
+    EXPECT_EQ(storedJournal(), model.journal());
+    // The deleted entry's copy is not left behind, and nothing is reported for it.
+    EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt}));
+    std::size_t copies = 0;
+    for ([[maybe_unused]] const auto& item : fs::directory_iterator(journalFolder() / "Photos")) {
+        ++copies;
+    }
+    EXPECT_EQ(copies, 1u);
 }
 
 TEST_F(AppModelJournalTest, RemovingAPhotoTwiceSavesBothTimes) {
     auto& model = harness.startSettled();
     const auto id = model.newEntry().id;
-    model.addPhotos({pictureFile("a.png"), pictureFile("b.png")}, id);
+    addPhotos(model, {pictureFile("a.png"), pictureFile("b.png")}, id);
     const auto photos = model.journal().front().photos;
     ASSERT_EQ(photos.size(), 2u);
 
@@ -247,7 +284,7 @@ TEST_F(AppModelJournalTest, PhotoCopiesAreDeletedOnlyOnceTheJournalWithoutThemIs
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto ids = newEntries(model, 2);
-        model.addPhotos({pictureFile("a.png")}, ids[0]);
+        addPhotos(model, {pictureFile("a.png")}, ids[0]);
         const auto photo = model.journal().front().photos.at(0);
         if (c.saveFails) {
             breakJournalSaves(model, ids[1]);

@@ -597,6 +597,28 @@ TEST(RadarControllerTests, PlaybackWaitsLongerOnTheNewestFrameAndWraps) {
     EXPECT_EQ(h.controller->frameIndex(), 1);
 }
 
+TEST(RadarControllerTests, PlaybackReadsTheFrameDurationAtEveryStep) {
+    Harness h;
+    double seconds = 0.2;
+    h.controller->setFrameDuration([&seconds] { return seconds; });
+    h.loadTimeline(0, 3);
+    h.controller->play();
+
+    h.queue->advance(0.19);
+    EXPECT_EQ(h.controller->frameIndex(), 0);
+    h.queue->advance(0.02);
+    EXPECT_EQ(h.controller->frameIndex(), 1);
+
+    seconds = 1.0;
+    h.queue->advance(0.2);
+    EXPECT_EQ(h.controller->frameIndex(), 2);
+    // The newest frame stays three times as long.
+    h.queue->advance(2.9);
+    EXPECT_EQ(h.controller->frameIndex(), 2);
+    h.queue->advance(0.2);
+    EXPECT_EQ(h.controller->frameIndex(), 0);
+}
+
 TEST(RadarControllerTests, PlayNeedsTwoFramesAndRestartsFromTheOldest) {
     struct Case {
         const char* name;

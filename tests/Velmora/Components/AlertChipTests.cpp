@@ -1,6 +1,6 @@
-#include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Components/AlertChip.h"
 #include "Velmora/Components/SymbolView.h"
+#include "Velmora/Support/QtTestApplication.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Components/Card.h"
+#include "Velmora/Support/QtTestApplication.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>

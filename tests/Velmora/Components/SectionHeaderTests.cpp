@@ -1,7 +1,7 @@
-#include "Velmora/Support/QtTestApplication.h"
-#include "Velmora/Theme/Theme.h"
 #include "Velmora/Components/SectionHeader.h"
 #include "Velmora/Components/SymbolView.h"
+#include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Theme/Theme.h"
 
 #include <QAccessible>
 #include <QLabel>

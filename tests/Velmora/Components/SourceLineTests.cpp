@@ -1,6 +1,6 @@
+#include "Velmora/Components/SourceLine.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Theme/Theme.h"
-#include "Velmora/Components/SourceLine.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,7 +1,8 @@
-#include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Components/SymbolView.h"
+#include "Velmora/Support/QtTestApplication.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -68,6 +69,26 @@ TEST(StatusStripTests, EmptyDetailIsStillLaidOut) {
     EXPECT_GT(detail->height(), 0);
     EXPECT_EQ(strip.findChild<QWidget*>("texts")->accessibleName(),
               QStringLiteral("Storage problem"));
+}
+
+// Across a 1360-point window the texts stay on one line, reaching up to the button.
+TEST(StatusStripTests, TextsTakeTheWidthUpToTheButton) {
+    StatusStrip strip(
+        {.style = StatusStrip::Style::problem,
+         .title = "The National Weather Service isn't responding",
+         .detail = "Showing the last saved data. Velmora will try again automatically.",
+         .action = StatusStrip::Action{"Try Again", [] {}}});
+    strip.resize(1360, strip.heightForWidth(1360));
+    strip.show();
+    test::drainEvents();
+    const auto* title = strip.findChild<QLabel*>("title");
+    const auto* detail = strip.findChild<QLabel*>("detail");
+    const QWidget* texts = strip.findChild<QWidget*>("texts");
+    EXPECT_GT(texts->width(), 1000);
+    EXPECT_LT(title->height(), 2 * QFontMetrics(title->font()).height());
+    EXPECT_LT(detail->height(), 2 * QFontMetrics(detail->font()).height());
+    EXPECT_GE(actionButton(strip)->x(), texts->geometry().right());
+    EXPECT_LE(actionButton(strip)->x() - texts->geometry().right(), 24);
 }
 
 TEST(StatusStripTests, ActionButtonShowsItsTitleVerbatimAndRuns) {

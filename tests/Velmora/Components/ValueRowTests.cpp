@@ -1,9 +1,10 @@
-#include "Velmora/Support/QtTestApplication.h"
-#include "Velmora/Theme/Theme.h"
 #include "Velmora/Components/SymbolView.h"
 #include "Velmora/Components/ValueRow.h"
+#include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Theme/Theme.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,26 @@ TEST(ValueRowTests, LabelStartsAtTheLeadingEdgeWithoutASymbol) {
     EXPECT_EQ(symbol->width(), 18);
     EXPECT_EQ(symbol->color(), Theme::secondaryLabel(row.palette()));
     EXPECT_GE(row.findChild<QLabel*>("label")->x(), 18);
+}
+
+// An inspector-wide row has room for each text on one line; only a narrow one wraps.
+TEST(ValueRowTests, TextsWrapOnlyWhenTheRowIsTooNarrow) {
+    ValueRow row(
+        {.label = "Chance of precip., 24 h", .value = "80%", .note = "Calculated (NWS formula)"});
+    const auto lineHeight = [&](const char* name) {
+        return QFontMetrics(row.findChild<QLabel*>(name)->font()).height();
+    };
+    row.resize(330, row.heightForWidth(330));
+    row.show();
+    test::drainEvents();
+    for (const char* name : {"label", "value", "note"}) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(row.findChild<QLabel*>(name)->height(), 2 * lineHeight(name));
+    }
+
+    row.resize(150, row.heightForWidth(150));
+    test::drainEvents();
+    EXPECT_GE(row.findChild<QLabel*>("label")->height(), 2 * lineHeight("label"));
 }
 
 TEST(ValueRowTests, LabelAndNoteAreSecondaryAndTheValueIsTrailing) {

@@ -1,5 +1,5 @@
-#include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Components/WindArrow.h"
+#include "Velmora/Support/QtTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Shell/VelmoraApp.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Window/RootView.h"
-#include "Velmora/Components/StatusStrip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,9 +16,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -34,6 +36,17 @@ public:
         harness.saveSettings(settings);
         harness.live.answerEverything();
         harness.sample.answerEverything();
+        open();
+    }
+
+    // Ends the application and starts it again on the same data folder.
+    void reopen() {
+        app.reset();
+        test::drainEvents();
+        open();
+    }
+
+    void open() {
         app = std::make_unique<VelmoraApp>(AppModel::Environment{
             .clock = harness.clock.function(),
             .queue = harness.queue,
@@ -53,15 +66,19 @@ public:
         test::drainEvents();
     }
 
-    QAction* settingsItem() const {
+    QList<QAction*> fileItems() const {
         for (QAction* menu : app->mainWindow().menuBar()->actions()) {
-            if (menu->text() != QLatin1String("File")) {
-                continue;
+            if (menu->text() == QLatin1String("File")) {
+                return menu->menu()->actions();
             }
-            for (QAction* item : menu->menu()->actions()) {
-                if (item->text() == QStringLiteral("Settings…")) {
-                    return item;
-                }
+        }
+        return {};
+    }
+
+    QAction* settingsItem() const {
+        for (QAction* item : fileItems()) {
+            if (item->text() == QStringLiteral("Settings…")) {
+                return item;
             }
         }
         return nullptr;
@@ -75,7 +92,7 @@ TEST(VelmoraApp, MainWindowOpensAtItsDefaultSizeAndKeepsTheContentMinimum) {
     Application application;
     RootView& window = application.app->mainWindow();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), "Velmora");
+    EXPECT_EQ(window.windowTitle(), "Map");
     EXPECT_EQ(window.size(), QSize(1360, 860));
 
     window.resize(600, 400);
@@ -84,6 +101,39 @@ TEST(VelmoraApp, MainWindowOpensAtItsDefaultSizeAndKeepsTheContentMinimum) {
     EXPECT_GE(window.centralWidget()->height(), 620);
     EXPECT_GE(window.minimumSize().width(), 1100);
     EXPECT_GE(window.minimumSize().height(), 620);
+}
+
+TEST(VelmoraApp, TheWindowComesBackWithItsFrameAndColumnWidths) {
+    Application application;
+    application.app->mainWindow().resize(1500, 900);
+    application.app->mainWindow().setColumnWidths(280, 400);
+    test::drainEvents();
+    const int sidebar = application.app->mainWindow().sidebarWidth();
+    const std::optional<int> inspector = application.app->mainWindow().inspectorWidth();
+    ASSERT_TRUE(inspector.has_value());
+
+    application.reopen();
+    const RootView& window = application.app->mainWindow();
+    EXPECT_EQ(window.size(), QSize(1500, 900));
+    EXPECT_EQ(window.sidebarWidth(), sidebar);
+    EXPECT_EQ(window.inspectorWidth(), inspector);
+    const auto file = application.harness.dataFolder() / "window-state.json";
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST(VelmoraApp, AnUnreadableWindowStateOpensAtTheFirstSizes) {
+    for (const char* contents : {"not json", "[1, 2]", R"({"frame": 7, "sidebarWidth": -3})"}) {
+        SCOPED_TRACE(contents);
+        Application application;
+        application.app.reset();
+        {
+            std::ofstream out(application.harness.dataFolder() / "window-state.json");
+            out << contents;
+        }
+        application.open();
+        EXPECT_EQ(application.app->mainWindow().size(), QSize(1360, 860));
+    }
 }
 
 TEST(VelmoraApp, SettingsItemOpensTheSettingsWindow) {
@@ -110,6 +160,18 @@ bool quitsDuring(const std::vector<std::function<void()>>& steps) {
     }
     QTimer::singleShot(delay + 1000, qApp, [] { QCoreApplication::exit(1); });
     return QApplication::exec() == 0;
+}
+
+// Linux has no application menu, so File ends with Settings… and then Quit.
+TEST(VelmoraApp, FileMenuEndsWithQuitAfterTheSettings) {
+    Application application;
+    const QList<QAction*> items = application.fileItems();
+    ASSERT_GE(items.size(), 2);
+    QAction* quit = items.back();
+    EXPECT_EQ(quit->text(), QStringLiteral("Quit"));
+    EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(items[items.size() - 2], application.settingsItem());
+    EXPECT_TRUE(quitsDuring({[quit] { quit->trigger(); }}));
 }
 
 TEST(VelmoraApp, ClosingTheOnlyWindowQuits) {

@@ -65,7 +65,19 @@ TEST(IconsTests, EverySymbolInUseIsDrawnByTheIconTheme) {
         ASSERT_FALSE(icon.isNull());
         EXPECT_FALSE(icon.pixmap(16).isNull());
     }
-    EXPECT_EQ(QIcon::themeName(), QStringLiteral("Adwaita"));
+}
+
+// A plain X desktop reports "hicolor", and a user may name a theme that is not installed: every
+// symbol must still be drawn.
+TEST(IconsTests, EverySymbolResolvesWhateverThemeTheDesktopNames) {
+    for (const char* desktopTheme : {"hicolor", "NoSuchTheme", ""}) {
+        SCOPED_TRACE(desktopTheme);
+        QIcon::setThemeName(QString::fromLatin1(desktopTheme));
+        for (const char* symbol : symbolsInUse) {
+            SCOPED_TRACE(symbol);
+            EXPECT_FALSE(Icons::icon(symbol).pixmap(16).isNull());
+        }
+    }
 }
 
 TEST(IconsTests, NameOutsideTheTableGivesNoIcon) {

@@ -1,9 +1,9 @@
+#include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RenameSheet.h"
 #include "Velmora/Window/RootView.h"
-#include "Velmora/Components/StatusStrip.h"
 
 #include <QAction>
 #include <QDialog>
@@ -122,9 +122,13 @@ public:
         return label->isVisible() ? label->text() : QString();
     }
 
+    // The page on show: a stand-in's title, else the class of the real page.
     QString pageTitle() const {
-        const auto* page = view->findChild<PlaceholderPage*>(QStringLiteral("page"));
-        return page == nullptr ? QString() : page->title();
+        const auto* page = view->findChild<QWidget*>(QStringLiteral("page"));
+        if (const auto* standIn = qobject_cast<const PlaceholderPage*>(page)) {
+            return standIn->title();
+        }
+        return page == nullptr ? QString() : QString::fromLatin1(page->metaObject()->className());
     }
 
     QAction& toolbarButton(const char* name) const {
@@ -295,26 +299,26 @@ TEST(RootView, PageAndTitlesFollowTheModel) {
     window.answer({{}, {}});
     window.start();
     EXPECT_EQ(window.label("pageTitle"), "Map");
-    EXPECT_EQ(window.pageTitle(), "Map");
+    EXPECT_EQ(window.pageTitle(), "velmora::MapScreen");
     EXPECT_EQ(window.label("pageSubtitle"), "Place 0");
 
+    // Each page is made anew as the one widget named "page": a stand-in's title, else its type.
     const struct {
         AppModel::Section section;
         const char* title;
-    } pages[] = {{AppModel::Section::lakeEffect, "Lake Effect"},
-                 {AppModel::Section::alerts, "Alerts"},
-                 {AppModel::Section::journal, "Storm Journal"},
-                 {AppModel::Section::map, "Map"}};
+        const char* page;
+    } pages[] = {{AppModel::Section::lakeEffect, "Lake Effect", "velmora::LakeEffectView"},
+                 {AppModel::Section::alerts, "Alerts", "velmora::AlertsView"},
+                 {AppModel::Section::journal, "Storm Journal", "velmora::JournalView"},
+                 {AppModel::Section::map, "Map", "velmora::MapScreen"}};
     for (const auto& page : pages) {
         SCOPED_TRACE(page.title);
         window.model->setSection(page.section);
         test::drainEvents();
         EXPECT_EQ(window.label("pageTitle"), page.title);
+        EXPECT_EQ(window.view->windowTitle(), page.title);
+        EXPECT_EQ(window.pageTitle(), page.page);
         EXPECT_EQ(window.view->findChildren<QWidget*>(QStringLiteral("page")).size(), 1);
-        if (page.section == AppModel::Section::alerts) {
-            continue;
-        }
-        EXPECT_EQ(window.pageTitle(), page.title);
     }
 
     window.model->setSelectedLocationID(window.places[1].id);

@@ -1,19 +1,22 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/ReachabilitySource.h"
+#include "Velmora/Components/SymbolView.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Waiting.h"
+#include "Velmora/Support/WeatherStates.h"
 #include "Velmora/Theme/Theme.h"
 #include "Velmora/Window/LocationRow.h"
 #include "Velmora/Window/SidebarItemModel.h"
 #include "Velmora/Window/SidebarView.h"
-#include "Velmora/Components/SymbolView.h"
-#include "Velmora/Support/WeatherStates.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
@@ -371,6 +374,40 @@ TEST_F(SidebarViewTests, ADropOfPlaceRowsMovesThePlaces) {
     EXPECT_EQ(names(), (std::vector<std::string>{"Orchard Park", "Buffalo", "Rochester"}));
     // The highlight follows the selected place to its new row.
     EXPECT_EQ(highlightedRows(), (std::vector{pageRow(Section::map), placeRow(a)}));
+}
+
+// The menu of a right-clicked place acts on that place; the selection and the inspector stay.
+TEST_F(SidebarViewTests, ARightClickOnAPlaceLeavesTheSelectionAlone) {
+    AppModel& model = start({a, b});
+    model.setSelectedLocationID(a.id);
+    sidebar->resize(240, 600);
+    sidebar->show();
+    test::drainEvents();
+    QWidget* viewport = sidebar->list()->viewport();
+    const QPoint onB = sidebar->list()->visualRect(items().index(placeRow(b))).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent press(type, onB, viewport->mapToGlobal(onB), Qt::RightButton,
+                          type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &press);
+    }
+    EXPECT_EQ(model.selectedLocationID(), a.id);
+    EXPECT_EQ(highlightedRows(), (std::vector{pageRow(Section::map), placeRow(a)}));
+}
+
+// The arrow keys move between pages and places; the headings are passed over.
+TEST_F(SidebarViewTests, ArrowKeysPassOverTheHeadings) {
+    start({a, b});
+    QListView* list = sidebar->list();
+    list->setCurrentIndex(items().index(pageRow(Section::journal)));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &down);
+    EXPECT_EQ(list->currentIndex().row(), placeRow(a));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &up);
+    EXPECT_EQ(list->currentIndex().row(), pageRow(Section::journal));
+    EXPECT_FALSE(items().flags(items().index(SidebarItemModel::placesHeadingRow)) &
+                 Qt::ItemIsEnabled);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -96,6 +97,25 @@ struct AgeCase {
     double secondsAgo;
     std::string text;
 };
+
+// Formatters are kept per thread: threads writing texts at once each get their own zone's.
+TEST(WeatherTimeTests, threadsWritingAtOnceGetTheirOwnZonesTexts) {
+    const auto writeMany = [](const char* zone, const std::string& expected, bool& allRight) {
+        const WeatherTime time(zone);
+        allRight = true;
+        for (int round = 0; round < 200; ++round) {
+            allRight = allRight && time.time(winterInstant) == expected;
+        }
+    };
+    bool eastern = false;
+    bool pacific = false;
+    std::thread first(writeMany, "America/New_York", "3:07 PM EST", std::ref(eastern));
+    std::thread second(writeMany, "America/Los_Angeles", "12:07 PM PST", std::ref(pacific));
+    first.join();
+    second.join();
+    EXPECT_TRUE(eastern);
+    EXPECT_TRUE(pacific);
+}
 
 TEST(WeatherTimeTests, ageTexts) {
     const std::vector<AgeCase> cases = {

@@ -1,10 +1,10 @@
 #include "Velmora/Pages/Inspector/ForecastRow.h"
 
-#include "Velmora/Theme/TextStyle.h"
-#include "Velmora/Theme/Theme.h"
 #include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
+#include "Velmora/Theme/TextStyle.h"
+#include "Velmora/Theme/Theme.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -115,12 +115,17 @@ ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& f
     connect(disclosure_, &QAbstractButton::toggled, details_, &QWidget::setVisible);
 
     // Qt lays out no text baselines; tops line up the same first lines of text.
+    // Only the gaps the row needs, so the short forecast keeps as much of the narrow inspector as
+    // it can: the style's spacing between every item would take another 20 points from it.
     auto* label = new QHBoxLayout(disclosure_);
     label->setContentsMargins(arrowWidth, 0, 0, 0);
+    label->setSpacing(0);
     label->addWidget(name_, 0, Qt::AlignTop);
+    label->addSpacing(4);
     label->addWidget(shortForecast_, 1, Qt::AlignTop);
     label->addSpacing(6);
     label->addWidget(chance_, 0, Qt::AlignTop);
+    label->addSpacing(4);
     label->addWidget(temperature_, 0, Qt::AlignTop);
 
     auto* layout = new QVBoxLayout(this);

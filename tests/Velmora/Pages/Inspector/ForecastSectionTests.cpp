@@ -1,13 +1,15 @@
-#include "Velmora/Support/QtTestApplication.h"
-#include "Velmora/Theme/Theme.h"
-#include "Velmora/Pages/Inspector/ForecastRow.h"
-#include "Velmora/Pages/Inspector/ForecastSection.h"
 #include "Velmora/Components/InlineState.h"
 #include "Velmora/Components/SourceLine.h"
+#include "Velmora/Pages/Inspector/ForecastRow.h"
+#include "Velmora/Pages/Inspector/ForecastSection.h"
+#include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/WeatherStates.h"
+#include "Velmora/Theme/Theme.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -177,6 +179,75 @@ TEST_F(ForecastSectionTests, RowShowsChanceAndTemperature) {
                               : Theme::secondaryLabel(row.palette()));
         EXPECT_EQ(row.findChild<QAbstractButton*>("disclosure")->accessibleName().toStdString(),
                   c.spoken);
+    }
+}
+
+// In the inspector at its first width (330 points less its margins and the card's) a common
+// three-word forecast keeps both of its lines whole.
+TEST_F(ForecastSectionTests, RowKeepsAThreeWordForecastWholeAtTheInspectorsFirstWidth) {
+    ForecastPeriod shown = period(4, "Wednesday Night", testNow, false);
+    shown.shortForecast = "Snow Showers Likely";
+    shown.precipitationChance = 60;
+    ForecastRow row(shown, WeatherFormatter(UnitPreferences::us));
+    row.resize(280, 60);
+    row.show();
+    test::drainEvents();
+    const auto* label = test::child<QLabel>(row, "shortForecast");
+    const QFontMetrics metrics(label->font());
+    const QRect needed =
+        metrics.boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.height(), 2 * metrics.lineSpacing()) << "label width " << label->width();
+}
+
+// The colour as painted over the row's background (the colour may be translucent).
+QColor painted(const QColor& color, const QColor& background) {
+    const double a = color.alphaF();
+    return QColor::fromRgbF(color.redF() * a + background.redF() * (1 - a),
+                            color.greenF() * a + background.greenF() * (1 - a),
+                            color.blueF() * a + background.blueF() * (1 - a));
+}
+
+bool paintsNear(const QImage& image, const QRect& area, const QColor& wanted) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - wanted.red()) <= 24 &&
+                std::abs(pixel.green() - wanted.green()) <= 24 &&
+                std::abs(pixel.blue() - wanted.blue()) <= 24) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// What the row asks for must also be what is drawn: the chance in the accent colour and night
+// temperatures in the secondary colour, never in the plain text colour.
+TEST_F(ForecastSectionTests, RowPaintsTheChanceInTheAccentAndNightTemperaturesSecondary) {
+    for (const bool isDaytime : {true, false}) {
+        SCOPED_TRACE(isDaytime ? "day" : "night");
+        ForecastRow row(period(3, "Tuesday", testNow, isDaytime),
+                        WeatherFormatter(UnitPreferences::us));
+        row.resize(330, 60);
+        row.show();
+        test::drainEvents();
+        const QImage image = row.grab().toImage();
+        const QColor background = row.palette().color(QPalette::Window);
+        const auto areaOf = [&](const char* name) {
+            const auto* label = test::child<QLabel>(row, name);
+            const qreal scale = image.devicePixelRatio();
+            const QRect area(label->mapTo(&row, QPoint(0, 0)), label->size());
+            return QRect((QPointF(area.topLeft()) * scale).toPoint(),
+                         (QSizeF(area.size()) * scale).toSize());
+        };
+        EXPECT_TRUE(paintsNear(image, areaOf("chance"),
+                               painted(Theme::accent().resolved(row.palette()), background)));
+        const QColor text = row.palette().color(QPalette::WindowText);
+        const QColor secondary = painted(Theme::secondaryLabel(row.palette()), background);
+        EXPECT_EQ(paintsNear(image, areaOf("temperature"), text), isDaytime);
+        if (!isDaytime) {
+            EXPECT_TRUE(paintsNear(image, areaOf("temperature"), secondary));
+        }
     }
 }
 

@@ -1,0 +1,325 @@
+#include "Velmora/Map/MapScreen.h"
+
+#include "Velmora/App/AppModel.h"
+#include "Velmora/App/RadarController.h"
+#include "Velmora/Components/Shortcuts.h"
+#include "Velmora/Map/LayersButton.h"
+#include "Velmora/Map/LayersPanel.h"
+#include "Velmora/Map/MapAlertCard.h"
+#include "Velmora/Map/MapTimeZone.h"
+#include "Velmora/Map/RadarBar.h"
+#include "Velmora/Theme/MotionAware.h"
+#include "ZodezudArir/Analysis/AlertRanking.h"
+#include "ZodezudArir/Models/DecimalText.h"
+#include "ZodezudArir/Models/HazardStyle.h"
+#include "ZodezudArir/Models/UnicodeCase.h"
+#include "ZodezudArir/Models/WeatherTime.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QShortcut>
+#include <algorithm>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+constexpr int margin = 12;
+constexpr int spacing = 8;
+// Where the alert card starts when it moves in from below.
+constexpr double cardEntryOffset = 24;
+
+// Qt 6.4 has no reduced-motion setting of its own; a desktop that turns animations off (GNOME's
+// "enable-animations", or no desktop theme at all) is taken as asking for reduced motion.
+bool desktopReducesMotion() {
+    return !QApplication::isEffectEnabled(Qt::UI_General);
+}
+
+// The base map's credit for the layers panel: `VELMORA_TILE_CREDIT` when the user names the
+// credit of their own tile source, else the map's (OpenStreetMap's, or the tile host's name).
+QString baseMapCredit(const WeatherMapView& map) {
+    const QString named = qEnvironmentVariable("VELMORA_TILE_CREDIT").trimmed();
+    return named.isEmpty() ? map.tileCredit() : named;
+}
+
+// "8.0 in", "60 mph", or none for a report without a magnitude.
+std::optional<std::string> amountText(const StormReport& report,
+                                      const WeatherFormatter& formatter) {
+    if (const auto snowfall = report.snowfallMM()) {
+        return formatter.snowfall(*snowfall);
+    }
+    if (report.magnitude) {
+        return DecimalText::shortest(*report.magnitude) + " " +
+               UnicodeCase::lowercased(report.magnitudeUnit.value_or(""));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MapScreen::MapScreen(AppModel& model, QWidget* parent)
+    : MapScreen(model, new WeatherMapView(), &Date::now, desktopReducesMotion(), parent) {}
+
+MapScreen::MapScreen(AppModel& model, WeatherMapView* map, Clock clock, bool reduceMotion,
+                     QWidget* parent)
+    : QWidget(parent), model_(model), clock_(std::move(clock)), reduceMotion_(reduceMotion),
+      map_(map), layersButton_(new LayersButton(model, this)),
+      layersPanel_(new LayersPanel(model, baseMapCredit(*map), this, clock_)),
+      radarBar_(new RadarBar(*model.radar(), this, clock_)),
+      cardMotion_(new MotionAware(reduceMotion, this)) {
+    setObjectName(QStringLiteral("mapScreen"));
+    map_->setParent(this);
+    map_->lower();
+    connect(layersButton_, &QAbstractButton::clicked, this,
+            [this] { setShowLayers(!showLayers_); });
+    connect(layersPanel_, &LayersPanel::closed, this, [this] { setShowLayers(false); });
+    auto* playback = new QShortcut(Shortcuts::mapPlayback(), this);
+    playback->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(playback, &QShortcut::activated, this, &MapScreen::togglePlayback);
+
+    for (auto changed :
+         {&AppModel::locationsChanged, &AppModel::weatherChanged, &AppModel::settingsChanged,
+          &AppModel::regionalAlertsChanged, &AppModel::zoneShapesChanged,
+          &AppModel::stormReportsChanged, &AppModel::selectedLocationIDChanged,
+          &AppModel::mapAlertSelectionChanged, &AppModel::mapFocusChanged}) {
+        connect(&model_, changed, this, &MapScreen::rebuild);
+    }
+    const RadarController* radar = model_.radar();
+    for (auto changed :
+         {&RadarController::displayedViewportChanged, &RadarController::imagesChanged,
+          &RadarController::frameIndexChanged, &RadarController::timelineChanged}) {
+        connect(radar, changed, this, &MapScreen::rebuild);
+    }
+    rebuild();
+}
+
+MapScreen::~MapScreen() {
+    // An open panel hides as it is destroyed with the page; by then there is no page to tell.
+    disconnect(layersPanel_, nullptr, this, nullptr);
+}
+
+void MapScreen::setShowLayers(bool show) {
+    if (show == showLayers_) {
+        return;
+    }
+    showLayers_ = show;
+    if (show) {
+        // Below the button, as a popover opening downward.
+        layersPanel_->move(layersButton_->mapToGlobal(QPoint(0, layersButton_->height() + 6)));
+        layersPanel_->show();
+    } else {
+        layersPanel_->hide();
+    }
+}
+
+WeatherMapView::Inputs MapScreen::mapInputs(AppModel& model, Date now, bool reduceMotion) {
+    const AppSettings& settings = model.settings();
+    const WeatherFormatter formatter(settings.units);
+    const RadarController& radar = *model.radar();
+    WeatherMapView::Inputs inputs;
+    if (settings.showLocationMarkers) {
+        inputs.pins = pins(model, formatter, now);
+    }
+    inputs.selectedLocationID = model.selectedLocationID();
+    if (settings.showAlertAreas) {
+        inputs.alertAreas = alertAreas(model, now);
+    }
+    inputs.highlightedAlertID = model.mapAlertSelection();
+    if (const auto* reports = model.stormReports().value();
+        reports != nullptr && settings.showStormReports) {
+        inputs.reports = *reports;
+    }
+    inputs.reportText = [formatter](const StormReport& report) {
+        return reportText(report, formatter);
+    };
+    if (settings.showRadar) {
+        inputs.radarViewport = radar.displayedViewport();
+        inputs.radarImage = radar.currentImage();
+    }
+    inputs.radarOpacity = settings.radarOpacity;
+    inputs.focus = model.mapFocus();
+    inputs.reduceMotion = reduceMotion;
+    inputs.onSelectLocation = [&model](const Uuid& id) { model.setSelectedLocationID(id); };
+    inputs.onSelectAlert = [&model](const std::optional<std::string>& id) {
+        model.setMapAlertSelection(id);
+    };
+    inputs.onViewportChange = [&model](const RadarController::Viewport& viewport) {
+        model.radar()->setViewport(viewport);
+    };
+    return inputs;
+}
+
+std::vector<WeatherMapView::LocationPin>
+MapScreen::pins(const AppModel& model, const WeatherFormatter& formatter, Date now) {
+    std::vector<WeatherMapView::LocationPin> made;
+    made.reserve(model.locations().size());
+    // Read in place: a place's weather holds whole forecasts, too much to copy on every redraw.
+    const auto& weather = model.weather();
+    for (const SavedLocation& place : model.locations()) {
+        const auto found = weather.find(place.id);
+        const LocationWeather* loaded = found != weather.end() ? &found->second : nullptr;
+        const StationObservation* observation =
+            loaded != nullptr ? loaded->observation.value() : nullptr;
+        const auto* alerts = loaded != nullptr ? loaded->alerts.value() : nullptr;
+        const auto ranked = alerts != nullptr ? AlertRanking::activeSorted(*alerts, now)
+                                              : std::vector<WeatherAlert>{};
+        WeatherMapView::LocationPin pin{place.id, place.coordinate, place.name,
+                                        "\u2013", std::nullopt,     !ranked.empty()};
+        if (observation != nullptr && observation->temperatureC) {
+            pin.glyph = formatter.temperature(observation->temperatureC, false);
+        }
+        if (!ranked.empty()) {
+            pin.subtitle = ranked.front().event;
+        } else if (observation != nullptr) {
+            pin.subtitle = observation->textDescription;
+        }
+        made.push_back(std::move(pin));
+    }
+    return made;
+}
+
+std::vector<WeatherMapView::AlertArea> MapScreen::alertAreas(const AppModel& model, Date now) {
+    std::vector<WeatherMapView::AlertArea> areas;
+    const auto* alerts = model.regionalAlerts().value();
+    if (alerts == nullptr) {
+        return areas;
+    }
+    for (const WeatherAlert& alert : AlertRanking::activeSorted(*alerts, now)) {
+        // Not drawn, and not clickable, until its own polygon or its zones' outlines are there.
+        if (auto shape = model.shape(alert)) {
+            areas.push_back({alert.id, std::move(*shape), HazardStyle::forEvent(alert.event)});
+        }
+    }
+    return areas;
+}
+
+std::pair<std::string, std::string> MapScreen::reportText(const StormReport& report,
+                                                          const WeatherFormatter& formatter) {
+    const auto amount = amountText(report, formatter);
+    std::string title =
+        amount ? *amount + " " + UnicodeCase::lowercased(report.event) : report.event;
+    const std::string source =
+        report.source && !report.source->empty() ? *report.source : std::string("NWS LSR");
+    std::string subtitle =
+        report.location + " · " + WeatherTime(mapTimeZone()).dayTime(report.time) + " · " + source;
+    return {std::move(title), std::move(subtitle)};
+}
+
+std::optional<WeatherAlert> MapScreen::dueAlert(const AppModel& model, Date now) {
+    const auto& selection = model.mapAlertSelection();
+    const auto* alerts = model.regionalAlerts().value();
+    if (!selection || alerts == nullptr) {
+        return std::nullopt;
+    }
+    for (WeatherAlert& alert : AlertRanking::activeSorted(*alerts, now)) {
+        if (alert.id == *selection) {
+            return std::move(alert);
+        }
+    }
+    return std::nullopt;
+}
+
+void MapScreen::rebuild() {
+    const Date now = clock_();
+    map_->setInputs(mapInputs(model_, now, reduceMotion_));
+    radarBar_->setVisible(model_.settings().showRadar);
+    showCard(dueAlert(model_, now));
+    layOut();
+}
+
+void MapScreen::showCard(const std::optional<WeatherAlert>& alert) {
+    if (card_ != nullptr && alert && card_->alert() == *alert) {
+        return;
+    }
+    if (card_ != nullptr) {
+        dismissCard();
+    }
+    const QString selection = QString::fromStdString(model_.mapAlertSelection().value_or(""));
+    if (!alert) {
+        // Remembers the cleared selection, so picking the same alert again moves the card in.
+        cardMotion_->apply(selection, {});
+        return;
+    }
+    card_ = new MapAlertCard(model_, *alert, this);
+    auto* fade = new QGraphicsOpacityEffect(card_);
+    fade->setOpacity(0);
+    card_->setGraphicsEffect(fade);
+    cardOffset_ = cardEntryOffset;
+    card_->show();
+    // Moves in and fades in when the selection changed; a card remade for the same selection
+    // (its alert was updated) appears at once.
+    cardMotion_->apply(selection, {{fade, "opacity", 1.0}, {this, "cardOffset", 0.0}});
+}
+
+// The card on show fades out and goes; at once when motion is reduced.
+void MapScreen::dismissCard() {
+    MapAlertCard* leaving = std::exchange(card_, nullptr);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(leaving->graphicsEffect());
+    if (reduceMotion_ || fade == nullptr) {
+        delete leaving;
+        return;
+    }
+    // Already gone for the user: it takes no clicks and no Escape while it fades.
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (auto* shortcut : leaving->findChildren<QShortcut*>()) {
+        shortcut->setEnabled(false);
+    }
+    auto* animation = new QPropertyAnimation(fade, "opacity", leaving);
+    animation->setDuration(MotionAware::springDurationMs);
+    animation->setEasingCurve(MotionAware::spring());
+    animation->setEndValue(0.0);
+    connect(animation, &QPropertyAnimation::finished, leaving, &QObject::deleteLater);
+    animation->start();
+}
+
+void MapScreen::setCardOffset(double offset) {
+    cardOffset_ = offset;
+    layOut();
+}
+
+// The overlay stack by hand rather than by a layout, so that the page's empty parts stay the
+// map's: clicks there must reach it.
+void MapScreen::layOut() {
+    map_->setGeometry(rect());
+    const int inner = std::max(width() - 2 * margin, 0);
+    layersButton_->setGeometry(QRect(QPoint(margin, margin), layersButton_->sizeHint()));
+    int bottom = height() - margin;
+    if (radarBar_->isVisibleTo(this)) {
+        const int barWidth = std::min(inner, RadarBar::maximumBarWidth);
+        const int barHeight = radarBar_->sizeHint().height();
+        bottom -= barHeight;
+        radarBar_->setGeometry((width() - barWidth) / 2, bottom, barWidth, barHeight);
+        bottom -= spacing;
+    }
+    if (card_ != nullptr) {
+        const int cardWidth = std::min(inner, MapAlertCard::maximumCardWidth);
+        const int cardHeight = card_->heightForWidth(cardWidth) > 0
+                                   ? card_->heightForWidth(cardWidth)
+                                   : card_->sizeHint().height();
+        card_->setGeometry(margin, bottom - cardHeight + static_cast<int>(cardOffset_), cardWidth,
+                           cardHeight);
+    }
+}
+
+void MapScreen::togglePlayback() {
+    if (radarBar_->isVisibleTo(this)) {
+        radarBar_->togglePlayback();
+    }
+}
+
+bool MapScreen::event(QEvent* event) {
+    // A control that changed its size hint asks its parent, which has no layout, to lay out again.
+    if (event->type() == QEvent::LayoutRequest) {
+        layOut();
+    }
+    return QWidget::event(event);
+}
+
+void MapScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+} // namespace velmora

@@ -1,0 +1,90 @@
+#pragma once
+
+// Qt 6.4's moc cannot parse the C++20 <compare> header that the model brings in; it needs
+// none of its types.
+#ifndef Q_MOC_RUN
+#include "Velmora/Map/WeatherMapView.h"
+#include "ZodezudArir/Models/Date.h"
+#include "ZodezudArir/Models/WeatherFormatter.h"
+#endif
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+class AppModel;
+class LayersButton;
+class LayersPanel;
+class MapAlertCard;
+class MotionAware;
+class RadarBar;
+
+// The map page: the map fills the page, with the layers button at the top left, the card of the
+// alert picked on the map and the radar bar at the bottom floating over it. What the map shows
+// is worked out afresh from the model whenever the model or the radar changes; the page keeps no
+// copy of the data.
+class MapScreen : public QWidget {
+    Q_OBJECT
+    // How far below its place the alert card is drawn while it moves in.
+    Q_PROPERTY(double cardOffset READ cardOffset WRITE setCardOffset)
+public:
+    using Clock = std::function<Date()>;
+
+    explicit MapScreen(AppModel& model, QWidget* parent = nullptr);
+    // The page on a map of the caller's (tests give one without base tiles).
+    MapScreen(AppModel& model, WeatherMapView* map, Clock clock, bool reduceMotion,
+              QWidget* parent = nullptr);
+    ~MapScreen() override;
+
+    bool showLayers() const { return showLayers_; }
+    void setShowLayers(bool show);
+
+    WeatherMapView* map() const { return map_; }
+    // The alert card on show; none when no card is due.
+    MapAlertCard* alertCard() const { return card_; }
+
+    // The map's inputs from the model, the layer switches and the radar at `now`.
+    static WeatherMapView::Inputs mapInputs(AppModel& model, Date now, bool reduceMotion);
+    static std::vector<WeatherMapView::LocationPin>
+    pins(const AppModel& model, const WeatherFormatter& formatter, Date now);
+    static std::vector<WeatherMapView::AlertArea> alertAreas(const AppModel& model, Date now);
+    // Title and subtitle of a storm report's marker.
+    static std::pair<std::string, std::string> reportText(const StormReport& report,
+                                                          const WeatherFormatter& formatter);
+    // The regional alert in force that the map's alert selection names.
+    static std::optional<WeatherAlert> dueAlert(const AppModel& model, Date now);
+
+    double cardOffset() const { return cardOffset_; }
+    void setCardOffset(double offset);
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void showCard(const std::optional<WeatherAlert>& alert);
+    void dismissCard();
+    void layOut();
+    void togglePlayback();
+
+    AppModel& model_;
+    Clock clock_;
+    bool reduceMotion_;
+    bool showLayers_ = false;
+    WeatherMapView* map_;
+    LayersButton* layersButton_;
+    LayersPanel* layersPanel_;
+    RadarBar* radarBar_;
+    MapAlertCard* card_ = nullptr;
+    MotionAware* cardMotion_;
+    double cardOffset_ = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Velmora/Map/BaseMapRaster.h"
+#include "Velmora/Map/MapCamera.h"
+#include "Velmora/Map/OutlineRaster.h"
+#include "Velmora/Map/TileKey.h"
+
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace velmora {
+
+class MainQueue;
+class TileLoader;
+class WeatherMapLayers;
+
+// Paints the map bottom to top: background and graticule, base tiles, the radar image, alert
+// outlines, saved-place markers, report markers and the open callout. Keeps what is costly to
+// redo between paints: the outlines drawn at the current zoom (panning only moves them) and the
+// radar image scaled to its size on screen.
+class WeatherMapPainter {
+public:
+    // `redraw` is called on the GUI thread when something drawn in the background is ready.
+    WeatherMapPainter(std::shared_ptr<MainQueue> queue, std::function<void()> redraw);
+
+    static constexpr int maxTileZoom = 19;
+
+    // The tiles covering the visible map at the camera's tile level, nearest the centre first.
+    static std::vector<TileKey> visibleTiles(const MapCamera& camera);
+    static int tileZoom(const MapCamera& camera);
+
+    bool isDrawingInBackground() const { return outlines_.isDrawing(); }
+    // Draws a newly loaded tile into the base map kept between paints.
+    void tileArrived(const TileKey& key, const TileLoader& tiles);
+    void paint(QPainter& painter, const MapCamera& camera, const WeatherMapLayers& layers,
+               const TileLoader* tiles, const std::optional<std::string>& calloutReportID);
+
+private:
+    struct ScaledRadar {
+        qint64 imageKey = 0;
+        QSize size;
+        double opacity = 0;
+        QImage image;
+    };
+
+    void paintRadar(QPainter& painter, const MapCamera& camera, const WeatherMapLayers& layers);
+    static void paintMarkers(QPainter& painter, const MapCamera& camera,
+                             const WeatherMapLayers& layers);
+    static void paintCallout(QPainter& painter, const MapCamera& camera,
+                             const WeatherMapLayers& layers, const std::string& reportID);
+
+    BaseMapRaster base_;
+    OutlineRaster outlines_;
+    std::optional<ScaledRadar> scaledRadar_;
+};
+
+} // namespace velmora

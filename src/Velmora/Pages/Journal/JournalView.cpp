@@ -1,0 +1,361 @@
+#include "Velmora/Pages/Journal/JournalView.h"
+
+#include "Velmora/Components/NumberText.h"
+#include "Velmora/Components/PlainLabel.h"
+#include "Velmora/Components/Shortcuts.h"
+#include "Velmora/Components/SymbolView.h"
+#include "Velmora/Pages/Journal/JournalEditor.h"
+#include "Velmora/Pages/Journal/JournalRow.h"
+#include "Velmora/Theme/Icons.h"
+#include "Velmora/Theme/TextStyle.h"
+#include "Velmora/Theme/Theme.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+namespace {
+
+constexpr int listMinimumWidth = 220;
+constexpr int listIdealWidth = 270;
+constexpr int listMaximumWidth = 380;
+constexpr int detailMinimumWidth = 360;
+constexpr int idRole = Qt::UserRole;
+
+std::optional<Uuid> rowID(const QListWidgetItem* item) {
+    if (item == nullptr) {
+        return std::nullopt;
+    }
+    return Uuid::fromString(item->data(idRole).toString().toStdString());
+}
+
+QToolButton* barButton(QWidget* parent, const char* name, const char* symbol) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setIcon(Icons::icon(symbol));
+    return button;
+}
+
+// The photo copies as the message names them.
+std::string photoCopies(std::size_t count) {
+    if (count == 1) {
+        return "the photo copy";
+    }
+    return "the " + integerText(static_cast<std::int64_t>(count)) + " photo copies";
+}
+
+} // namespace
+
+JournalView::JournalView(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("journalSplit"));
+    splitter->setChildrenCollapsible(false);
+    QWidget* listPane = buildListPane();
+    listPane->setMinimumWidth(listMinimumWidth);
+    listPane->setMaximumWidth(listMaximumWidth);
+    detail_ = new QWidget;
+    detail_->setObjectName(QStringLiteral("journalDetail"));
+    detail_->setMinimumWidth(detailMinimumWidth);
+    auto* detailLayout = new QVBoxLayout(detail_);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailText_ = plainLabel(detail_, "detailText");
+    detailText_->setAlignment(Qt::AlignCenter);
+    Theme::setTextColor(*detailText_, Theme::secondaryLabel(palette()));
+    detailLayout->addWidget(detailText_);
+    splitter->addWidget(listPane);
+    splitter->addWidget(detail_);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({listIdealWidth, 10 * listIdealWidth});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+
+    // The Delete key asks to delete the selected entry; text fields keep the key for themselves.
+    auto* deleteAction = new QAction(QStringLiteral("Delete"), this);
+    deleteAction->setObjectName(QStringLiteral("deleteCommand"));
+    deleteAction->setShortcut(QKeySequence::Delete);
+    deleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(deleteAction, &QAction::triggered, this,
+            [this] { askToDelete(model_.selectedEntry()); });
+    addAction(deleteAction);
+
+    connect(&model_, &AppModel::journalChanged, this, &JournalView::updateList);
+    connect(&model_, &AppModel::settingsChanged, this, &JournalView::updateList);
+    connect(&model_, &AppModel::selectedEntryIDChanged, this, &JournalView::updateListSelection);
+
+    // Showing the page selects the first entry when nothing is selected.
+    if (!model_.selectedEntryID() && !model_.journal().empty()) {
+        model_.setSelectedEntryID(model_.journal().front().id);
+    }
+    rebuildList();
+}
+
+JournalView::~JournalView() = default;
+
+QWidget* JournalView::buildListPane() {
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("listPane"));
+    list_ = new QListWidget;
+    list_->setObjectName(QStringLiteral("entryList"));
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    list_->setFrameShape(QFrame::NoFrame);
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        const auto selected = list_->selectedItems();
+        if (!selected.isEmpty()) {
+            model_.setSelectedEntryID(rowID(selected.front()));
+        }
+    });
+    connect(list_, &QWidget::customContextMenuRequested, this, &JournalView::showListMenu);
+
+    auto* listArea = new QGridLayout;
+    listArea->setContentsMargins(0, 0, 0, 0);
+    listArea->addWidget(list_, 0, 0);
+    emptyState_ = buildEmptyState();
+    listArea->addWidget(emptyState_, 0, 0, Qt::AlignCenter);
+
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(listArea, 1);
+    layout->addWidget(divider);
+    layout->addWidget(buildButtonBar());
+    return pane;
+}
+
+QWidget* JournalView::buildButtonBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("buttonBar"));
+    QToolButton* newButton = barButton(bar, "newEntryButton", "plus");
+    newButton->setText(QStringLiteral("New Entry"));
+    newButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    newButton->setToolTip(QStringLiteral("New Storm Entry (") +
+                          Shortcuts::newStormEntry().toString(QKeySequence::NativeText) +
+                          QStringLiteral(")"));
+    connect(newButton, &QToolButton::clicked, this, [this] { model_.newEntry(); });
+
+    trashButton_ = barButton(bar, "trashButton", "trash");
+    trashButton_->setToolTip(QStringLiteral("Delete entry"));
+    trashButton_->setAccessibleName(QStringLiteral("Delete selected entry"));
+    connect(trashButton_, &QToolButton::clicked, this,
+            [this] { askToDelete(model_.selectedEntry()); });
+
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(newButton, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    layout->addWidget(trashButton_, 0, Qt::AlignVCenter);
+    return bar;
+}
+
+QWidget* JournalView::buildEmptyState() {
+    auto* state = new QWidget;
+    state->setObjectName(QStringLiteral("emptyState"));
+    auto* symbol = new SymbolView(state);
+    symbol->setSymbol("book.closed");
+    symbol->setGlyphSize(32);
+    symbol->setColor(Theme::secondaryLabel(palette()));
+    QLabel* heading = plainLabel(state, "emptyTitle", textFont(TextStyle::headline));
+    heading->setText(QStringLiteral("No Storm Entries"));
+    QLabel* note = plainLabel(state, "emptyNote", textFont(TextStyle::callout));
+    note->setText(
+        QStringLiteral("Keep notes, photos and your own snowfall measurements for each storm."));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignCenter);
+    Theme::setTextColor(*note, Theme::secondaryLabel(palette()));
+    auto* button = new QPushButton(QStringLiteral("New Storm Entry"), state);
+    button->setObjectName(QStringLiteral("emptyNewEntryButton"));
+    connect(button, &QPushButton::clicked, this, [this] { model_.newEntry(); });
+
+    auto* layout = new QVBoxLayout(state);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(10);
+    layout->addWidget(symbol, 0, Qt::AlignHCenter);
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    layout->addWidget(note);
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    return state;
+}
+
+// A keystroke in the editor changes one entry: only its row is redrawn. A change of the list's
+// entries or their order builds the rows again.
+void JournalView::updateList() {
+    const auto& journal = model_.journal();
+    bool sameRows = list_->count() == static_cast<int>(journal.size());
+    for (int row = 0; sameRows && row < list_->count(); ++row) {
+        sameRows = rowID(list_->item(row)) == journal[static_cast<std::size_t>(row)].id;
+    }
+    if (!sameRows) {
+        rebuildList();
+        return;
+    }
+    for (int row = 0; row < list_->count(); ++row) {
+        auto* widget = static_cast<JournalRow*>(list_->itemWidget(list_->item(row)));
+        widget->setEntry(journal[static_cast<std::size_t>(row)], model_.settings().units);
+        list_->item(row)->setSizeHint(widget->sizeHint());
+        list_->item(row)->setData(Qt::AccessibleTextRole, widget->accessibleName());
+    }
+    updateDetail();
+}
+
+void JournalView::rebuildList() {
+    const QSignalBlocker blocker(list_);
+    list_->clear();
+    for (const StormEntry& entry : model_.journal()) {
+        auto* item = new QListWidgetItem(list_);
+        item->setData(idRole, QString::fromStdString(entry.id.uuidString()));
+        auto* row = new JournalRow(entry, model_.settings().units);
+        item->setSizeHint(row->sizeHint());
+        // Assistive technologies read the row as one element.
+        item->setData(Qt::AccessibleTextRole, row->accessibleName());
+        list_->setItemWidget(item, row);
+    }
+    emptyState_->setVisible(model_.journal().empty());
+    updateListSelection();
+}
+
+void JournalView::updateListSelection() {
+    {
+        const QSignalBlocker blocker(list_);
+        list_->clearSelection();
+        const auto selected = model_.selectedEntryID();
+        for (int row = 0; row < list_->count(); ++row) {
+            QListWidgetItem* item = list_->item(row);
+            const bool isSelected = selected && rowID(item) == selected;
+            static_cast<JournalRow*>(list_->itemWidget(item))->setSelected(isSelected);
+            if (isSelected) {
+                list_->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+                list_->scrollToItem(item);
+            }
+        }
+    }
+    updateDetail();
+}
+
+// The editor lives as long as its entry stays selected; another entry gets a fresh one.
+void JournalView::updateDetail() {
+    const auto selected = model_.selectedEntry();
+    if (editor_ != nullptr && (!selected || selected->id != editor_->entryID())) {
+        // Deleted later: the change may come from inside one of the editor's own handlers.
+        editor_->disconnect();
+        editor_->hide();
+        editor_->deleteLater();
+        editor_ = nullptr;
+    }
+    if (selected && editor_ == nullptr) {
+        editor_ = new JournalEditor(model_, *selected);
+        editor_->setObjectName(QStringLiteral("editor"));
+        detail_->layout()->addWidget(editor_);
+    }
+    detailText_->setVisible(editor_ == nullptr);
+    detailText_->setText(model_.journal().empty() ? QString() : QStringLiteral("Select an entry"));
+    updateButtons();
+}
+
+void JournalView::updateButtons() {
+    trashButton_->setEnabled(model_.selectedEntry().has_value());
+}
+
+void JournalView::showListMenu(const QPoint& position) {
+    const auto id = rowID(list_->itemAt(position));
+    if (!id) {
+        return;
+    }
+    QMenu menu(this);
+    QAction* remove = menu.addAction(QStringLiteral("Delete\u2026"));
+    if (menu.exec(list_->viewport()->mapToGlobal(position)) != remove) {
+        return;
+    }
+    for (const StormEntry& entry : model_.journal()) {
+        if (entry.id == *id) {
+            askToDelete(entry);
+            return;
+        }
+    }
+}
+
+std::string JournalView::deleteTitle(const StormEntry& entry) {
+    return "Delete \u201C" + entry.title + "\u201D?";
+}
+
+std::string JournalView::deleteMessage(const std::optional<StormEntry>& entry) {
+    if (!entry || entry->photos.empty()) {
+        return "This removes the entry, its notes and measurements. This can't be undone.";
+    }
+    return "This removes the entry, its notes, measurements and " +
+           photoCopies(entry->photos.size()) +
+           " stored by Velmora. Your original photo files are not touched. This can't be undone.";
+}
+
+std::string JournalView::deleteButtonTitle(const StormEntry& entry) {
+    return entry.photos.empty() ? "Delete Entry" : "Delete Entry and Its Photos";
+}
+
+void JournalView::askToDelete(const std::optional<StormEntry>& entry) {
+    if (!entry) {
+        return;
+    }
+    setDeletePresented(false);
+    pendingDelete_ = entry;
+    confirmation_ = new QMessageBox(this);
+    confirmation_->setObjectName(QStringLiteral("deleteConfirmation"));
+    confirmation_->setWindowModality(Qt::WindowModal);
+    confirmation_->setIcon(QMessageBox::Warning);
+    // The title is the user's own text: never read as markup.
+    confirmation_->setTextFormat(Qt::PlainText);
+    confirmation_->setWindowTitle(QString::fromStdString(deleteTitle(*entry)));
+    confirmation_->setText(QString::fromStdString(deleteTitle(*entry)));
+    confirmation_->setInformativeText(QString::fromStdString(deleteMessage(entry)));
+    QPushButton* destroy = confirmation_->addButton(
+        QString::fromStdString(deleteButtonTitle(*entry)), QMessageBox::DestructiveRole);
+    destroy->setObjectName(QStringLiteral("confirmDelete"));
+    QPushButton* cancel =
+        confirmation_->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelDelete"));
+    confirmation_->setDefaultButton(cancel);
+    confirmation_->setEscapeButton(cancel);
+    QMessageBox* shown = confirmation_;
+    connect(shown, &QMessageBox::finished, this,
+            [this, shown, destroy] { confirmDelete(shown->clickedButton() == destroy); });
+    shown->open();
+}
+
+void JournalView::confirmDelete(bool confirmed) {
+    if (confirmed && pendingDelete_) {
+        model_.deleteEntry(pendingDelete_->id);
+    }
+    setDeletePresented(false);
+}
+
+void JournalView::setDeletePresented(bool presented) {
+    if (presented) {
+        return;
+    }
+    pendingDelete_.reset();
+    if (confirmation_ != nullptr) {
+        QMessageBox* closing = confirmation_;
+        confirmation_ = nullptr;
+        closing->disconnect(this);
+        closing->close();
+        closing->deleteLater();
+    }
+}
+
+} // namespace velmora

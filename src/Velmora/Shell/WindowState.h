@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <filesystem>
+#include <optional>
+
+namespace velmora {
+
+// Where the main window was and how its columns were split, kept between runs in a small file
+// of the application's own in the data folder ("window-state.json", 0600, replaced atomically).
+// It is no user data: a file that does not read is simply not used.
+struct WindowState {
+    // Qt's own record of the frame (QWidget::saveGeometry), which knows screens and maximising.
+    QByteArray frame;
+    std::optional<int> sidebarWidth;
+    std::optional<int> inspectorWidth;
+
+    static std::filesystem::path file(const std::filesystem::path& dataFolder);
+    // None when there is no file or it does not read.
+    static std::optional<WindowState> load(const std::filesystem::path& file);
+    // Throws std::filesystem::filesystem_error.
+    void save(const std::filesystem::path& file) const;
+};
+
+} // namespace velmora

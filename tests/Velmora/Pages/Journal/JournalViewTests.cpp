@@ -1,0 +1,297 @@
+#include "Velmora/Pages/Journal/JournalDates.h"
+#include "Velmora/Pages/Journal/JournalEditor.h"
+#include "Velmora/Pages/Journal/JournalRow.h"
+#include "Velmora/Pages/Journal/JournalView.h"
+#include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Support/TestImages.h"
+#include "Velmora/Support/Typing.h"
+#include "Velmora/Support/Waiting.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+StormEntry entryWithPhotos(const std::string& title, std::size_t photos) {
+    StormEntry entry;
+    entry.id = Uuid::random();
+    entry.title = title;
+    for (std::size_t i = 0; i < photos; ++i) {
+        entry.photos.push_back(JournalPhoto{Uuid::random(), "p.jpeg", "", Date()});
+    }
+    return entry;
+}
+
+TEST(JournalView, TheConfirmationSaysWhatIsRemoved) {
+    const std::string shortMessage =
+        "This removes the entry, its notes and measurements. This can't be undone.";
+    const struct {
+        std::size_t photos;
+        std::string message;
+        std::string button;
+    } cases[] = {
+        {0, shortMessage, "Delete Entry"},
+        {1,
+         "This removes the entry, its notes, measurements and the photo copy stored by Velmora. "
+         "Your original photo files are not touched. This can't be undone.",
+         "Delete Entry and Its Photos"},
+        {3,
+         "This removes the entry, its notes, measurements and the 3 photo copies stored by "
+         "Velmora. Your original photo files are not touched. This can't be undone.",
+         "Delete Entry and Its Photos"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.photos);
+        const auto entry = entryWithPhotos("Blizzard", c.photos);
+        EXPECT_EQ(JournalView::deleteMessage(entry), c.message);
+        EXPECT_EQ(JournalView::deleteButtonTitle(entry), c.button);
+    }
+    EXPECT_EQ(JournalView::deleteMessage(std::nullopt), shortMessage);
+    EXPECT_EQ(JournalView::deleteTitle(entryWithPhotos("Blizzard", 0)),
+              "Delete \u201CBlizzard\u201D?");
+    EXPECT_EQ(JournalView::deleteTitle(entryWithPhotos("", 0)), "Delete \u201C\u201D?");
+}
+
+TEST(JournalRow, ShowsTitleDatePlaceLargestDepthAndPhotoCount) {
+    StormEntry entry = entryWithPhotos("", 1);
+    entry.startedAt = Date(760000000);
+    entry.measurements = {SnowMeasurement{120, Date(), ""}, SnowMeasurement{254, Date(), ""}};
+    JournalRow row(entry, UnitPreferences::us);
+    const auto text = [&row](const char* name) {
+        return row.findChild<QLabel*>(QString::fromLatin1(name));
+    };
+    EXPECT_EQ(text("title")->text(), "Untitled storm");
+    EXPECT_EQ(text("dateLine")->text().toStdString(), JournalDates::date(entry.startedAt));
+    EXPECT_EQ(text("measurement")->text(), "10.0 in");
+    EXPECT_EQ(text("measurement")->accessibleName(), "Your measurement 10.0 in");
+    EXPECT_EQ(text("photoCount")->text(), "1");
+    EXPECT_EQ(text("photoCount")->accessibleName(), "1 photos");
+
+    entry.title = "  ";
+    entry.placeName = "Colden";
+    entry.photos.clear();
+    row.setEntry(entry, UnitPreferences::metric);
+    EXPECT_EQ(text("title")->text(), "  ");
+    EXPECT_EQ(text("dateLine")->text().toStdString(),
+              JournalDates::date(entry.startedAt) + " \u00B7 Colden");
+    EXPECT_EQ(text("measurement")->text(), "25.4 cm");
+    EXPECT_TRUE(text("photoCount")->isHidden());
+
+    entry.measurements.clear();
+    row.setEntry(entry, UnitPreferences::metric);
+    EXPECT_TRUE(text("measurement")->isHidden());
+}
+
+// The page on a model on fakes.
+class JournalViewTest : public ::testing::Test {
+protected:
+    AppModel& start() {
+        auto& model = harness.startSettled();
+        model.setSection(AppModel::Section::journal);
+        return model;
+    }
+    // Three entries, "Third" first in the journal, none selected.
+    std::vector<Uuid> threeEntries(AppModel& model) {
+        for (const char* title : {"First", "Second", "Third"}) {
+            auto entry = model.newEntry();
+            entry.title = title;
+            model.updateEntry(entry);
+        }
+        model.setSelectedEntryID(std::nullopt);
+        return {model.journal()[0].id, model.journal()[1].id, model.journal()[2].id};
+    }
+    void showView(AppModel& model) {
+        view = std::make_unique<JournalView>(model);
+        view->resize(900, 600);
+        view->show();
+        test::drainEvents();
+    }
+    template <class T> T& child(const char* name) {
+        auto* found = view->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    // The open confirmation; closed ones may wait for their deletion.
+    QMessageBox* confirmation() {
+        for (auto* box : view->findChildren<QMessageBox*>(QStringLiteral("deleteConfirmation"))) {
+            if (box->isVisible()) {
+                return box;
+            }
+        }
+        return nullptr;
+    }
+    void confirm() {
+        confirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
+        test::drainEvents();
+    }
+    std::vector<std::string> rowTitles() {
+        std::vector<std::string> titles;
+        auto& list = child<QListWidget>("entryList");
+        for (int row = 0; row < list.count(); ++row) {
+            auto* widget = static_cast<JournalRow*>(list.itemWidget(list.item(row)));
+            titles.push_back(
+                widget->findChild<QLabel*>(QStringLiteral("title"))->text().toStdString());
+        }
+        return titles;
+    }
+
+    test::AppModelHarness harness;
+    std::unique_ptr<JournalView> view;
+};
+
+TEST_F(JournalViewTest, AnEmptyJournalOffersItsFirstEntry) {
+    auto& model = start();
+    showView(model);
+    EXPECT_TRUE(child<QWidget>("emptyState").isVisible());
+    EXPECT_FALSE(child<QToolButton>("trashButton").isEnabled());
+    EXPECT_EQ(child<QLabel>("detailText").text(), "");
+    EXPECT_EQ(view->editor(), nullptr);
+    child<QAction>("deleteCommand").trigger();
+    EXPECT_EQ(confirmation(), nullptr);
+    EXPECT_EQ(model.selectedEntryID(), std::nullopt);
+
+    child<QPushButton>("emptyNewEntryButton").click();
+    ASSERT_EQ(model.journal().size(), 1u);
+    EXPECT_EQ(model.selectedEntryID(), model.journal()[0].id);
+    EXPECT_FALSE(child<QWidget>("emptyState").isVisible());
+    ASSERT_NE(view->editor(), nullptr);
+    EXPECT_EQ(view->editor()->entryID(), model.journal()[0].id);
+    EXPECT_EQ(child<QListWidget>("entryList").currentRow(), 0);
+    EXPECT_TRUE(child<QToolButton>("trashButton").isEnabled());
+    EXPECT_EQ(child<QToolButton>("newEntryButton").toolTip(), "New Storm Entry (Ctrl+Shift+N)");
+    EXPECT_EQ(child<QToolButton>("trashButton").accessibleName(), "Delete selected entry");
+}
+
+TEST_F(JournalViewTest, ShowingThePageSelectsTheFirstEntryAndTheListFollowsTheModel) {
+    auto& model = start();
+    const auto ids = threeEntries(model);
+    showView(model);
+    EXPECT_EQ(model.selectedEntryID(), ids[0]);
+    EXPECT_EQ(rowTitles(), (std::vector<std::string>{"Third", "Second", "First"}));
+    ASSERT_NE(view->editor(), nullptr);
+    JournalEditor* first = view->editor();
+
+    child<QListWidget>("entryList").setCurrentRow(2);
+    EXPECT_EQ(model.selectedEntryID(), ids[2]);
+    EXPECT_NE(view->editor(), first);
+    EXPECT_EQ(view->editor()->entryID(), ids[2]);
+
+    model.setSelectedEntryID(ids[1]);
+    EXPECT_EQ(child<QListWidget>("entryList").currentRow(), 1);
+    // Typing in the editor redraws its row and keeps the editor.
+    JournalEditor* editor = view->editor();
+    test::type(*editor->findChild<QLineEdit*>(QStringLiteral("titleField")), "!");
+    EXPECT_EQ(rowTitles()[1], "Second!");
+    EXPECT_EQ(view->editor(), editor);
+
+    model.setSelectedEntryID(Uuid::random());
+    EXPECT_EQ(view->editor(), nullptr);
+    EXPECT_EQ(child<QLabel>("detailText").text(), "Select an entry");
+    EXPECT_FALSE(child<QToolButton>("trashButton").isEnabled());
+}
+
+TEST_F(JournalViewTest, DeletingMovesTheSelectionOnlyWhenTheSelectedEntryGoes) {
+    auto& model = start();
+    const auto ids = threeEntries(model);
+    showView(model);
+
+    // Another row's "Delete…": the selection stays.
+    view->askToDelete(model.journal()[2]);
+    ASSERT_NE(confirmation(), nullptr);
+    EXPECT_EQ(confirmation()->text(), "Delete \u201CFirst\u201D?");
+    EXPECT_EQ(confirmation()->informativeText(),
+              "This removes the entry, its notes and measurements. This can't be undone.");
+    EXPECT_EQ(confirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->text(),
+              "Delete Entry");
+    confirm();
+    EXPECT_EQ(view->pendingDelete(), std::nullopt);
+    EXPECT_EQ(rowTitles(), (std::vector<std::string>{"Third", "Second"}));
+    EXPECT_EQ(model.selectedEntryID(), ids[0]);
+
+    // Escape deletes nothing; the next request names its own entry.
+    child<QToolButton>("trashButton").click();
+    ASSERT_EQ(view->pendingDelete()->id, ids[0]);
+    test::pressKey(*confirmation(), Qt::Key_Escape);
+    test::drainEvents();
+    EXPECT_EQ(view->pendingDelete(), std::nullopt);
+    EXPECT_EQ(confirmation(), nullptr);
+    EXPECT_EQ(model.journal().size(), 2u);
+    model.setSelectedEntryID(ids[1]);
+    child<QAction>("deleteCommand").trigger();
+    EXPECT_EQ(confirmation()->text(), "Delete \u201CSecond\u201D?");
+
+    // The selected last entry goes: the new last one is selected.
+    confirm();
+    EXPECT_EQ(model.selectedEntryID(), ids[0]);
+    EXPECT_EQ(view->editor()->entryID(), ids[0]);
+
+    view->setDeletePresented(true);
+    EXPECT_FALSE(view->isDeletePresented());
+    child<QToolButton>("trashButton").click();
+    confirm();
+    EXPECT_EQ(model.selectedEntryID(), std::nullopt);
+    EXPECT_TRUE(child<QWidget>("emptyState").isVisible());
+    EXPECT_EQ(view->editor(), nullptr);
+}
+
+TEST_F(JournalViewTest, DeletingTheSelectedMiddleEntrySelectsTheOneAfterIt) {
+    auto& model = start();
+    const auto ids = threeEntries(model);
+    model.setSelectedEntryID(ids[1]);
+    showView(model);
+    child<QToolButton>("trashButton").click();
+    confirm();
+    EXPECT_EQ(model.selectedEntryID(), ids[2]);
+    EXPECT_EQ(child<QListWidget>("entryList").currentRow(), 1);
+}
+
+TEST_F(JournalViewTest, WhatIsTypedAndAddedIsThereAfterARestart) {
+    auto& model = start();
+    showView(model);
+    child<QPushButton>("emptyNewEntryButton").click();
+    JournalEditor* editor = view->editor();
+    auto* title = editor->findChild<QLineEdit*>(QStringLiteral("titleField"));
+    title->selectAll();
+    test::type(*title, "Blizzard of the Southtowns");
+    auto* depth = editor->findChild<QLineEdit*>(QStringLiteral("depthField"));
+    test::type(*depth, "18,5");
+    test::pressKey(*depth, Qt::Key_Return);
+    bool added = false;
+    QObject::connect(editor, &JournalEditor::photosAdded, [&added] { added = true; });
+    editor->addPhotos({test::writeJPEG(harness.dataFolder() / "drift.jpg", 640, 480)});
+    ASSERT_TRUE(test::settleUntil(harness, [&added] { return added; }));
+
+    view.reset();
+    harness.destroyModel();
+    auto& restarted = harness.startModel();
+    harness.settle();
+    ASSERT_EQ(restarted.journal().size(), 1u);
+    const StormEntry& entry = restarted.journal().front();
+    EXPECT_EQ(entry.title, "Blizzard of the Southtowns");
+    ASSERT_EQ(entry.measurements.size(), 1u);
+    EXPECT_DOUBLE_EQ(entry.measurements[0].depthMM, 469.9);
+    ASSERT_EQ(entry.photos.size(), 1u);
+    EXPECT_TRUE(fs::exists(*restarted.journalStore().url(entry.photos[0])));
+
+    restarted.setSection(AppModel::Section::journal);
+    showView(restarted);
+    EXPECT_EQ(rowTitles(), std::vector<std::string>{"Blizzard of the Southtowns"});
+    EXPECT_EQ(view->editor()->draft().photos, entry.photos);
+}
+
+} // namespace
+} // namespace velmora
