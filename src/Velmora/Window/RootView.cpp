@@ -5,6 +5,8 @@
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Map/MapScreen.h"
+#include "Velmora/Pages/Alerts/AlertSheet.h"
+#include "Velmora/Pages/Alerts/AlertsView.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
 #include "Velmora/Pages/Journal/JournalView.h"
 #include "Velmora/Pages/LakeEffect/LakeEffectView.h"
@@ -13,7 +15,6 @@
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RenameSheet.h"
 #include "Velmora/Window/SidebarView.h"
 
@@ -46,7 +47,7 @@ QWidget* makePage(AppModel& model, AppModel::Section section) {
     case AppModel::Section::lakeEffect:
         return new LakeEffectView(model);
     case AppModel::Section::alerts:
-        return new PlaceholderPage(QString::fromUtf8(title(section)));
+        return new AlertsView(model);
     case AppModel::Section::journal:
         return new JournalView(model);
     }
@@ -69,8 +70,8 @@ QDialog* makeRenameSheet(AppModel& model, const SavedLocation& place, QWidget* p
     return new RenameSheet(model, place, parent);
 }
 
-QDialog* makeAlertSheet(const WeatherAlert& alert, QWidget* parent) {
-    return new Sheet(new PlaceholderPage(QString::fromStdString(alert.event)), true, parent);
+QDialog* makeAlertSheet(AppModel& model, const WeatherAlert& alert, QWidget* parent) {
+    return new AlertSheet(model, alert, parent);
 }
 
 // A weather service counts as not responding when its failure is one that passes by itself.
@@ -398,7 +399,7 @@ void RootView::updateAlertSheet() {
     }
     withdraw(alertSheet_);
     alertSheetAlert_ = alert->id;
-    present(alertSheet_, makeAlertSheet(*alert, this), "alertSheet",
+    present(alertSheet_, makeAlertSheet(model_, *alert, this), "alertSheet",
             [this] { model_.setPresentedAlert(std::nullopt); });
 }
 

@@ -334,7 +334,7 @@ TEST(RootView, PageAndTitlesFollowTheModel) {
         const char* title;
         const char* page;
     } pages[] = {{AppModel::Section::lakeEffect, "Lake Effect", "velmora::LakeEffectView"},
-                 {AppModel::Section::alerts, "Alerts", "Alerts"},
+                 {AppModel::Section::alerts, "Alerts", "velmora::AlertsView"},
                  {AppModel::Section::journal, "Storm Journal", "velmora::JournalView"},
                  {AppModel::Section::map, "Map", "velmora::MapScreen"}};
     for (const auto& page : pages) {
