@@ -181,7 +181,7 @@ TEST_F(AppModelJournalTest, APhotoCopyThatCantBeWrittenIsReportedAsSuchNotAsNoIm
     fs::create_directories(journalFolder());
     std::ofstream(journalFolder() / "Photos") << "in the way";
 
-    const auto message = model.addPhotos({textFile("notes.txt"), pictureFile("drift.png")}, id);
+    const auto message = addPhotos(model, {textFile("notes.txt"), pictureFile("drift.png")}, id);
 
     ASSERT_TRUE(message);
     EXPECT_THAT(*message, testing::StartsWith("Not added (not a supported image, or larger than "

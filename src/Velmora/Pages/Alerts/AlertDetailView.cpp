@@ -423,11 +423,19 @@ std::optional<QUrl> AlertDetailView::webLink(const std::optional<std::string>& w
     if (!webURL) {
         return std::nullopt;
     }
-    const QUrl url(QString::fromStdString(*webURL), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") ||
-        !isWeatherGovHost(url.host().toLower())) {
+    QUrl url(QString::fromStdString(*webURL), QUrl::StrictMode);
+    const bool web =
+        url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+    if (!url.isValid() || !web || !isWeatherGovHost(url.host().toLower())) {
         return std::nullopt;
     }
+    // NWS alerts name their page as plain http; weather.gov serves the same pages over https,
+    // which is the only way they are opened.
+    if (url.scheme() == QLatin1String("http")) {
+        url.setScheme(QStringLiteral("https"));
+        url.setPort(-1);
+    }
+    url.setUserInfo(QString());
     return url;
 }
 

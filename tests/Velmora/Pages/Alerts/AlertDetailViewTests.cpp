@@ -53,29 +53,38 @@ TEST(AlertDetailViewUnwrap, JoinsHardWrapsAndKeepsBulletsAndParagraphs) {
     }
 }
 
-TEST(AlertDetailViewLink, OpensOnlyHttpsPagesOnWeatherGov) {
+// Only pages on weather.gov are offered, always over https: the plain http address the NWS
+// feed gives is opened as its https twin.
+TEST(AlertDetailViewLink, OpensOnlyPagesOnWeatherGovOverHttps) {
     const struct {
         std::optional<std::string> url;
-        bool shown;
+        const char* opened;
     } cases[] = {
-        {"https://alerts.weather.gov/search?id=urn:oid:2.49.0.1.840.0.1", true},
-        {"https://www.weather.gov/buf/", true},
-        {"https://weather.gov/", true},
-        {"HTTPS://WWW.WEATHER.GOV/", true},
-        {"http://www.weather.gov", false},
-        {"https://weather.gov.example.com/", false},
-        {"https://evilweather.gov/", false},
-        {"https://weather.gov@example.com/", false},
-        {"javascript:alert(1)//weather.gov", false},
-        {"file:///etc/passwd", false},
-        {"ftp://ftp.weather.gov/", false},
-        {"www.weather.gov", false},
-        {"", false},
-        {std::nullopt, false},
+        {"https://alerts.weather.gov/search?id=urn:oid:2.49.0.1.840.0.1",
+         "https://alerts.weather.gov/search?id=urn:oid:2.49.0.1.840.0.1"},
+        {"https://www.weather.gov/buf/", "https://www.weather.gov/buf/"},
+        {"https://weather.gov/", "https://weather.gov/"},
+        {"HTTPS://WWW.WEATHER.GOV/", "https://www.weather.gov/"},
+        {"http://www.weather.gov", "https://www.weather.gov"},
+        {"http://forecast.weather.gov:80/buf", "https://forecast.weather.gov/buf"},
+        {"https://weather.gov.example.com/", nullptr},
+        {"https://evilweather.gov/", nullptr},
+        {"https://weather.gov@example.com/", nullptr},
+        {"http://weather.gov.example.com/", nullptr},
+        {"javascript:alert(1)//weather.gov", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"ftp://ftp.weather.gov/", nullptr},
+        {"www.weather.gov", nullptr},
+        {"", nullptr},
+        {std::nullopt, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.value_or("(none)"));
-        EXPECT_EQ(AlertDetailView::webLink(c.url).has_value(), c.shown);
+        const auto link = AlertDetailView::webLink(c.url);
+        ASSERT_EQ(link.has_value(), c.opened != nullptr);
+        if (link) {
+            EXPECT_EQ(link->toString().toStdString(), c.opened);
+        }
     }
 }
 
@@ -277,7 +286,7 @@ TEST_F(AlertDetailViewTests, ShowOnMapWaitsForAShape) {
     AppModel& model = scene.start({});
     WeatherAlert alert = activeAlert("zoned", "Winter Storm Warning");
     alert.affectedZones = {"https://api.weather.gov/zones/forecast/NYZ010"};
-    alert.webURL = "http://www.weather.gov";
+    alert.webURL = "https://weather.gov.example.com/";
     const AlertDetailView view(model, alert, true);
     EXPECT_FALSE(button(view, "showOnMap")->isEnabled());
     EXPECT_EQ(button(view, "webLink"), nullptr);
