@@ -1,6 +1,6 @@
 #include "Velmora/App/AppModel.h"
-#include "Velmora/Work/BackgroundTask.h"
 #include "Velmora/App/SaveError.h"
+#include "Velmora/Work/BackgroundTask.h"
 
 #include <QString>
 #include <QTextBoundaryFinder>
@@ -58,9 +58,9 @@ void AppModel::addLocation(std::string name, Coordinate coordinate,
             return;
         }
     }
-    BackgroundTask::start([this, services = services_, name = std::move(name), coordinate,
-                           subtitle = std::move(subtitle), report,
-                           post = postToModel()](std::stop_token stop) {
+    BackgroundTask::start(*workers_, [this, services = services_, name = std::move(name),
+                                      coordinate, subtitle = std::move(subtitle), report,
+                                      post = postToModel()](std::stop_token stop) {
         auto point =
             requestOutcome([&] { return services.forecasts->pointInfo(coordinate, stop); });
         post([this, name, coordinate, subtitle, report, isSample = services.isSample,
@@ -96,7 +96,7 @@ void AppModel::addFoundLocation(const std::string& name, const Coordinate& coord
         weather.point.apply(point);
     }
     weather_.insert_or_assign(place.id, std::move(weather));
-    emit weatherChanged();
+    emit weatherChanged(place.id);
 
     setSelectedLocationID(place.id);
     saveLocations();
@@ -136,7 +136,7 @@ void AppModel::remove(const Uuid& id) {
     locations_.erase(locations_.begin() + static_cast<std::ptrdiff_t>(*index));
     emit locationsChanged();
     weather_.erase(id);
-    emit weatherChanged();
+    emit weatherChanged(id);
     // The selection moves to the place that followed, else to the new last place.
     if (selectedLocationID_ == id) {
         setSelectedLocationID(

@@ -1,7 +1,7 @@
 #include "Velmora/App/AppModel.h"
-#include "Velmora/Work/BackgroundTask.h"
-#include "Velmora/App/SaveError.h"
 #include "Velmora/App/RadarController.h"
+#include "Velmora/App/SaveError.h"
+#include "Velmora/Work/BackgroundTask.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
 
 namespace velmora {
@@ -48,19 +48,13 @@ void AppModel::setSampleMode(bool on) {
     setStormReports({});
     zoneShapes_.clear();
     emit zoneShapesChanged();
-    lastRefresh_.clear();
+    schedule_.clear();
     radar_->replaceProvider(services_.radar);
     start();
 }
 
-std::function<void(std::function<void()>)> AppModel::postInMode(bool isSample) const {
-    return [post = postToModel(), this, isSample](std::function<void()> work) {
-        post([this, isSample, work = std::move(work)] {
-            if (isSampleMode_ == isSample) {
-                work();
-            }
-        });
-    };
+OwnerGuard::Post AppModel::postInMode(bool isSample) const {
+    return guard_.poster([this, isSample] { return isSampleMode_ == isSample; });
 }
 
 } // namespace velmora

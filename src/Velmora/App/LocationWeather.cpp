@@ -1,5 +1,7 @@
 #include "Velmora/App/LocationWeather.h"
 
+#include "ZodezudArir/Analysis/AlertRanking.h"
+
 #include <memory>
 #include <unicode/timezone.h>
 #include <unicode/ucal.h>
@@ -37,6 +39,11 @@ std::string LocationWeather::timeZone() const {
         return point.fetched->value.timeZone();
     }
     return defaultZoneOrCurrent();
+}
+
+std::vector<WeatherAlert> LocationWeather::activeAlerts(Date at) const {
+    const auto* held = alerts.value();
+    return held != nullptr ? AlertRanking::activeSorted(*held, at) : std::vector<WeatherAlert>();
 }
 
 } // namespace velmora

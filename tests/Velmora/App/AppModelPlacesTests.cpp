@@ -214,7 +214,7 @@ TEST_F(AppModelPlacesTest, AddingReloadsRegionalAlertsOnlyForAnAreaNotYetCovered
 
     // No list is held yet.
     add(model, "First", spread(0));
-    EXPECT_TRUE(callsStayAt(areaAlerts, 2));
+    EXPECT_TRUE(callsStayAt(harness, areaAlerts, 2));
     areaAlerts.succeedAll(test::fetched(std::vector<WeatherAlert>{}));
     ASSERT_TRUE(settleUntil(harness, [&] { return model.regionalAlerts().fetched.has_value(); }));
 
@@ -226,7 +226,7 @@ TEST_F(AppModelPlacesTest, AddingReloadsRegionalAlertsOnlyForAnAreaNotYetCovered
     for (const auto& [index, requests] : additions) {
         SCOPED_TRACE(index);
         add(model, "Place", spread(index));
-        EXPECT_TRUE(callsStayAt(areaAlerts, requests));
+        EXPECT_TRUE(callsStayAt(harness, areaAlerts, requests));
         harness.settle();
     }
 }
@@ -321,7 +321,7 @@ TEST_F(AppModelPlacesTest, RemovingAPlaceDropsItsWeatherAndItsRunningLoad) {
     model.remove(gone.id);
     EXPECT_FALSE(model.weather().contains(gone.id));
     harness.live.answerEverything();
-    ASSERT_TRUE(test::waitUntilAnswered(points));
+    ASSERT_TRUE(test::waitUntilAnswered(harness, points));
     ASSERT_TRUE(
         settleUntil(harness, [&] { return model.weather(keep.id).point.fetched.has_value(); }));
     harness.settle();

@@ -1,14 +1,14 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/ReachabilitySource.h"
+#include "Velmora/Components/SymbolView.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Waiting.h"
+#include "Velmora/Support/WeatherStates.h"
 #include "Velmora/Theme/Theme.h"
 #include "Velmora/Window/LocationRow.h"
 #include "Velmora/Window/SidebarItemModel.h"
 #include "Velmora/Window/SidebarView.h"
-#include "Velmora/Components/SymbolView.h"
-#include "Velmora/Support/WeatherStates.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -303,7 +303,7 @@ TEST_F(SidebarViewTests, AlertsBadgeCountsDistinctActiveAlerts) {
     });
     test::drainEvents();
     // shared, own and update; the expired and the superseded alerts count for nothing.
-    EXPECT_EQ(SidebarView::alertBadge(model, now), 3);
+    EXPECT_EQ(model.activeAlertCount(now), 3);
     EXPECT_EQ(items().index(pageRow(Section::alerts)).data(SidebarItemModel::BadgeRole), 3);
     EXPECT_EQ(items().index(pageRow(Section::map)).data(SidebarItemModel::BadgeRole), 0);
     const auto row =
