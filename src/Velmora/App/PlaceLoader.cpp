@@ -99,17 +99,20 @@ std::shared_ptr<BackgroundTask> PlaceLoader::start(WorkerPool& pool, SavedLocati
         });
         auto point =
             requestOutcome([&] { return services.forecasts->pointInfo(place.coordinate, stop); });
-        delivery.apply(applying(&LocationWeather::point, point));
         const auto* fetched = std::get_if<Fetched<PointInfo>>(&point);
         if (fetched == nullptr) {
+            delivery.apply(applying(&LocationWeather::point, point));
             loadWithoutPoint(place, services, stop, delivery);
             return;
         }
         if (stop.stop_requested()) {
+            delivery.apply(applying(&LocationWeather::point, point));
             delivery.finished();
             return;
         }
-        delivery.apply([](LocationWeather& weather) {
+        // The point and the loading flags of the four values that need it, as one change.
+        delivery.apply([point = *fetched](LocationWeather& weather) {
+            weather.point.apply(point);
             weather.observation.isLoading = true;
             weather.forecast.isLoading = true;
             weather.hourly.isLoading = true;
