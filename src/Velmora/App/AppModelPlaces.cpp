@@ -1,6 +1,7 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/SaveError.h"
 #include "Velmora/Work/BackgroundTask.h"
+#include "ZodezudArir/Models/RegionDefaults.h"
 
 #include <QString>
 #include <QTextBoundaryFinder>
@@ -12,7 +13,6 @@ namespace {
 
 // An addition never saves a place this close to one already saved.
 constexpr double nearbyMeters = 500;
-constexpr double addedPlaceSpanDegrees = 0.9;
 constexpr int maxNameCharacters = 80;
 
 // White space and line breaks removed from both ends.
@@ -106,7 +106,7 @@ void AppModel::addFoundLocation(const std::string& name, const Coordinate& coord
         std::find(areasBefore.begin(), areasBefore.end(), state) == areasBefore.end()) {
         postToModel()([this] { refreshRegionalAlerts(); });
     }
-    setMapFocus(MapFocus{coordinate, addedPlaceSpanDegrees, Uuid::random()});
+    setMapFocus(MapFocus{coordinate, RegionDefaults::placeSpan, Uuid::random()});
 }
 
 void AppModel::rename(const Uuid& id, const std::string& to) {

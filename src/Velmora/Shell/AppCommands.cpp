@@ -3,6 +3,7 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/RadarController.h"
 #include "Velmora/Components/Shortcuts.h"
+#include "ZodezudArir/Models/RegionDefaults.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,10 +14,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr Coordinate westernNewYork{42.75, -78.75};
-constexpr double westernNewYorkSpan = 2.6;
-constexpr double placeSpan = 0.9;
 
 // Menu texts are shown as given, so an "&" in a place's name must not become a mnemonic mark.
 QString verbatim(const std::string& text) {
@@ -115,7 +112,7 @@ void AppCommands::buildRadarMenu(QMenuBar& menuBar) {
     });
     menu->addSeparator();
     addItem(*menu, QStringLiteral("Show Western New York"), Shortcuts::westernNewYork(),
-            [this] { showOnMap(westernNewYork, westernNewYorkSpan); });
+            [this] { showOnMap(RegionDefaults::center, RegionDefaults::latitudeSpan); });
 }
 
 // The menu holds every item once; those that do not apply to the current selection are
@@ -211,7 +208,7 @@ void AppCommands::showOnMap(Coordinate center, double spanDegrees) {
 
 void AppCommands::showSelectedOnMap() {
     if (const auto place = model_.selectedLocation()) {
-        showOnMap(place->coordinate, placeSpan);
+        showOnMap(place->coordinate, RegionDefaults::placeSpan);
     }
 }
 

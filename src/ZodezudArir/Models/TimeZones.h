@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The region's zone and the fallbacks around it, in one place.
+class TimeZones {
+public:
+    static constexpr std::string_view region = "America/New_York";
+
+    // Whether the system's zone data knows `identifier` (ICU answers an unknown name with its
+    // "Etc/Unknown" zone rather than failing).
+    static bool isKnown(std::string_view identifier);
+    // "America/New_York", else the device's zone when the system has no zone of that name.
+    static std::string regionOrDevice();
+};
+
+} // namespace velmora
