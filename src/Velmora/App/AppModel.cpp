@@ -4,6 +4,7 @@
 #include "Velmora/App/PlaceLoader.h"
 #include "Velmora/App/PlaceLoading.h"
 #include "Velmora/App/RadarController.h"
+#include "Velmora/App/SaveError.h"
 #include "Velmora/Work/BackgroundTask.h"
 #include "Velmora/Work/MainQueue.h"
 #include "Velmora/Work/QtMainQueue.h"
@@ -53,8 +54,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                              cacheMaxDiskAge)),
       locationStore_(environment.dataFolder / "locations.json"),
       settingsStore_(environment.dataFolder / "settings.json"),
-      journalStore_(environment.dataFolder / "Journal"), regionalLoader_(*workers_),
-      guard_(queue_) {
+      journalStore_(environment.dataFolder / "Journal"), writer_(std::move(environment.saves)),
+      regionalLoader_(*workers_), guard_(queue_) {
     // Loaded straight into the field: not an assignment, so nothing is saved.
     auto [settings, settingsOutcome] = settingsStore_.load(AppSettings());
     settings_ = std::move(settings);
@@ -84,6 +85,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
 }
 
 AppModel::~AppModel() {
+    // Every change asked for reaches the disk before the model goes.
+    writer_.flush();
     if (scheduler_) {
         scheduler_->cancel();
     }
@@ -110,6 +113,14 @@ void AppModel::reportSetAsideFiles(const std::vector<FileLoadOutcome>& outcomes)
             storageProblem_ = setAsideMessage(outcome.url);
         }
     }
+}
+
+std::function<void(std::exception_ptr)> AppModel::reportingSaveFailure(std::string prefix) {
+    return [post = postToModel(), this, prefix = std::move(prefix)](std::exception_ptr thrown) {
+        post([this, message = prefix + saveErrorDescription(thrown)] {
+            setStorageProblem(message);
+        });
+    };
 }
 
 void AppModel::pruneCache() {

@@ -7,6 +7,7 @@
 #include "Velmora/App/RegionalWeather.h"
 #include "Velmora/Work/LoadResult.h"
 #include "Velmora/Work/Loadable.h"
+#include "Velmora/Work/OrderedWriter.h"
 #include "Velmora/Work/OwnerGuard.h"
 #include "Velmora/Work/WorkerPool.h"
 #include "ZodezudArir/Models/Coordinate.h"
@@ -98,6 +99,8 @@ public:
         std::unique_ptr<ReachabilitySource> reachability;
         // The workers every load runs on; tests give a pool of their own to wait until it idles.
         std::shared_ptr<WorkerPool> workers = WorkerPool::shared();
+        // The one thread that writes the data files, one save after another.
+        std::shared_ptr<WorkerPool> saves = std::make_shared<WorkerPool>(1);
 
         // The Qt event loop of the application object.
         static std::shared_ptr<MainQueue> applicationQueue();
@@ -338,9 +341,11 @@ private:
     // timeline when the radar layer was switched on. (Not named settingsChanged: that is the
     // field's signal.)
     void settingsDidChange(const AppSettings& from);
-    // Write the whole list; a failure becomes `storageProblem`.
+    // Write the whole list off the GUI thread; a failure becomes `storageProblem`.
     void saveLocations();
     void saveJournal();
+    // Hands a failed save's error to `storageProblem`, after `prefix`.
+    std::function<void(std::exception_ptr)> reportingSaveFailure(std::string prefix);
 
     void reportSetAsideFiles(const std::vector<FileLoadOutcome>& outcomes);
     void pruneCache();
@@ -389,6 +394,7 @@ private:
     JSONFileStore<std::vector<SavedLocation>> locationStore_;
     JSONFileStore<AppSettings> settingsStore_;
     JournalStore journalStore_;
+    OrderedWriter writer_;
 
     // The loop's next pass; cancelling it ends the loop.
     std::shared_ptr<PendingCall> scheduler_;

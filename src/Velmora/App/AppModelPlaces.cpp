@@ -1,5 +1,4 @@
 #include "Velmora/App/AppModel.h"
-#include "Velmora/App/SaveError.h"
 #include "Velmora/Work/BackgroundTask.h"
 #include "ZodezudArir/Models/RegionDefaults.h"
 
@@ -192,12 +191,10 @@ bool AppModel::canMove(const Uuid& id, int by) const {
 
 // Memory keeps the change; the next successful save writes it.
 void AppModel::saveLocations() {
-    try {
-        locationStore_.save(locations_);
-    } catch (...) {
-        setStorageProblem("Couldn't save your locations: " +
-                          saveErrorDescription(std::current_exception()));
-    }
+    writer_.save(locationStore_.url().string(),
+                 {.write = [store = locationStore_, places = locations_] { store.save(places); },
+                  .afterSuccess = {},
+                  .failed = reportingSaveFailure("Couldn't save your locations: ")});
 }
 
 } // namespace velmora

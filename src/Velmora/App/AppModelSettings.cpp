@@ -1,6 +1,5 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/RadarController.h"
-#include "Velmora/App/SaveError.h"
 #include "Velmora/Work/BackgroundTask.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
 
@@ -9,12 +8,10 @@ namespace velmora {
 // The record in memory keeps the new values whether or not the save succeeded; the next
 // successful save writes them.
 void AppModel::settingsDidChange(const AppSettings& from) {
-    try {
-        settingsStore_.save(settings_);
-    } catch (...) {
-        setStorageProblem("Couldn't save settings: " +
-                          saveErrorDescription(std::current_exception()));
-    }
+    writer_.save(settingsStore_.url().string(),
+                 {.write = [store = settingsStore_, settings = settings_] { store.save(settings); },
+                  .afterSuccess = {},
+                  .failed = reportingSaveFailure("Couldn't save settings: ")});
     const auto post = postToModel();
     // Compared by contact, not by the User-Agent it gives.
     if (from.nwsContact != settings_.nwsContact) {

@@ -35,7 +35,9 @@ Coordinate spread(int index) {
     return {42.0 + 0.1 * index, -78.0};
 }
 
-std::vector<SavedLocation> storedLocations(const test::AppModelHarness& harness) {
+// What is on disk once every save asked for has been written.
+std::vector<SavedLocation> storedLocations(test::AppModelHarness& harness) {
+    harness.settle();
     return JSONFileStore<std::vector<SavedLocation>>(harness.dataFolder() / "locations.json")
         .load({})
         .first;
@@ -263,6 +265,7 @@ TEST_F(AppModelPlacesTest, RenameTrimsAndKeepsTheFirst80Characters) {
         model.rename(place.id, c.to);
 
         EXPECT_EQ(model.locations().front().name, c.stored.value_or(before.front().name));
+        ASSERT_TRUE(harness.settle());
         EXPECT_EQ(fs::exists(locationsFile()), c.stored.has_value());
         EXPECT_EQ(model.selectedLocationID(), place.id);
     }
@@ -363,6 +366,7 @@ TEST_F(AppModelPlacesTest, MovingByAStepStaysInsideTheList) {
         model.move(test.id, test.by);
 
         EXPECT_EQ(names(model.locations()), test.order);
+        ASSERT_TRUE(harness.settle());
         EXPECT_EQ(fs::exists(locationsFile()), test.canMove);
         EXPECT_EQ(model.selectedLocationID(), a.id);
     }
@@ -405,6 +409,7 @@ TEST_F(AppModelPlacesTest, AFailedSaveIsShownAndTheChangeIsWrittenByTheNextSave)
     std::ofstream(harness.dataFolder()).put('x');
 
     model.rename(a.id, "Home");
+    ASSERT_TRUE(harness.settle());
 
     EXPECT_EQ(model.storageProblem(), "Couldn't save your locations: Not a directory.");
     EXPECT_EQ(model.locations().front().name, "Home");

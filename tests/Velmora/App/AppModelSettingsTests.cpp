@@ -29,7 +29,9 @@ AppSettings withRadar(bool on) {
     return settings;
 }
 
-AppSettings storedSettings(const test::AppModelHarness& harness) {
+// What is on disk once every save asked for has been written.
+AppSettings storedSettings(test::AppModelHarness& harness) {
+    harness.settle();
     return JSONFileStore<AppSettings>(harness.dataFolder() / "settings.json")
         .load(AppSettings())
         .first;
@@ -193,6 +195,7 @@ TEST(AppModelSettings, TheNextSuccessfulSaveWritesTheWholeRecord) {
     auto& model = startModel(harness);
     breakDataFolder(harness);
     model.updateSettings([](AppSettings& s) { s.nwsContact = "spotter@example.com"; });
+    ASSERT_TRUE(harness.settle());
     ASSERT_TRUE(model.storageProblem().has_value());
 
     fs::remove(harness.dataFolder());

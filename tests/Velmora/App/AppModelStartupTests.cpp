@@ -269,10 +269,12 @@ TEST(AppModelStartup, CompletingOnboardingAgainStillSavesAndHidesTheWelcomeSheet
     model.completeOnboarding();
     EXPECT_TRUE(model.settings().hasCompletedOnboarding);
     EXPECT_FALSE(model.showWelcome());
+    ASSERT_TRUE(harness.settle());
     EXPECT_TRUE(fs::exists(file));
 
     fs::remove(file);
     model.completeOnboarding();
+    ASSERT_TRUE(harness.settle());
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(notified, 2);
 }

@@ -49,8 +49,8 @@ public:
     void destroyModel();
 
     // Runs what the workers post until every task has ended or waits in a fake call for the test,
-    // and nothing is left to run on the main queue. False (and a test failure) when that does not
-    // happen within a generous bound.
+    // every save has been written, and nothing is left to run on the main queue. False (and a test
+    // failure) when that does not happen within a generous bound.
     bool settle();
     // Moves the wall clock and the steady clock on together, second by second, running the
     // refresh passes that fall due on the way.
@@ -63,6 +63,8 @@ public:
     std::shared_ptr<ManualQueue> queue = std::make_shared<ManualQueue>();
     // Wide enough that no test's held calls leave a task waiting for a thread.
     std::shared_ptr<WorkerPool> workers = std::make_shared<WorkerPool>(128);
+    // The model's one saving thread.
+    std::shared_ptr<WorkerPool> saves = std::make_shared<WorkerPool>(1);
     FakeServices live{false};
     FakeServices sample{true};
     std::shared_ptr<OfflineTransport> transport = std::make_shared<OfflineTransport>();
@@ -144,6 +146,7 @@ inline AppModel& AppModelHarness::startModel() {
             },
         .reachability = std::move(source),
         .workers = workers,
+        .saves = saves,
     };
     model_ = std::make_unique<AppModel>(std::move(environment));
     return *model_;
@@ -156,8 +159,21 @@ inline AppModel& AppModelHarness::startSettled(const std::vector<SavedLocation>&
     return started;
 }
 
+// The saves post only their failures, so once they are done with nothing posted, all is at rest.
 inline bool AppModelHarness::settle() {
-    return settleWork(*queue, *workers, [this] { return live.stuckCount() + sample.stuckCount(); });
+    for (;;) {
+        if (!settleWork(*queue, *workers,
+                        [this] { return live.stuckCount() + sample.stuckCount(); })) {
+            return false;
+        }
+        if (!saves->waitUntilIdle(std::chrono::seconds(60))) {
+            ADD_FAILURE() << "The saves did not end";
+            return false;
+        }
+        if (queue->pendingCount() == 0) {
+            return true;
+        }
+    }
 }
 
 inline void AppModelHarness::destroyModel() {
