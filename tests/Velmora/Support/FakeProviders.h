@@ -13,6 +13,7 @@
 #include "ZodezudArir/Models/StormReport.h"
 #include "ZodezudArir/Models/WeatherAlert.h"
 #include "ZodezudArir/Providers/WeatherServices.h"
+#include "ZodezudArir/Support/JSONPrinters.h"
 
 #include <atomic>
 #include <cstdint>
