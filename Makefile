@@ -17,13 +17,20 @@ test: deps
 	cmake --build --preset dev -j $(JOBS)
 	cd build/dev && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# The HTTP client, cache and transport share state across threads: run their tests under TSan.
-TSAN_TESTS = HTTPClientTests ResponseCacheTests CurlTransportTests
+# Code that shares state across threads runs its tests under TSan: the HTTP client, cache and
+# transport, the worker pool and the main queue, the application model with its loads, the radar
+# controller, and the storage.
+TSAN_TESTS = HTTPClientTests ResponseCacheTests CurlTransportTests WorkerPoolTests \
+	QtMainQueueTests AppModelJournalTests AppModelLoadingTests AppModelPlacesTests \
+	AppModelRegionalTests AppModelSchedulerTests AppModelSettingsTests AppModelStartupTests \
+	RadarControllerTests JSONFileStoreTests JournalStoreTests
+# The test suites of those programs, by name.
+TSAN_PATTERN = ^(HTTPClient|ResponseCache|CurlTransport|WorkerPool|QtMainQueue|AppModel|RadarController|JSONFileStore|JSONDecoder|JournalStore)
 
 tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TESTS)
-	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '^(HTTPClient|ResponseCache|CurlTransport)'
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R '$(TSAN_PATTERN)'
 
 bench: deps
 	cmake --preset bench

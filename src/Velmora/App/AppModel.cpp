@@ -1,20 +1,19 @@
 #include "Velmora/App/AppModel.h"
 
 #include "Velmora/App/NetworkMonitor.h"
+#include "Velmora/App/PlaceLoader.h"
+#include "Velmora/App/PlaceLoading.h"
 #include "Velmora/App/RadarController.h"
+#include "Velmora/App/SaveError.h"
 #include "Velmora/Work/BackgroundTask.h"
-#include "Velmora/Work/LoadResult.h"
 #include "Velmora/Work/MainQueue.h"
 #include "Velmora/Work/QtMainQueue.h"
-#include "ZodezudArir/Models/DataKind.h"
 #include "ZodezudArir/Networking/CurlTransport.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
 #include "ZodezudArir/Networking/ResponseCache.h"
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <future>
-#include <thread>
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION ""
@@ -28,19 +27,6 @@ constexpr int cacheMemoryLimit = 400;
 constexpr double cacheMaxDiskAge = 604800;
 constexpr int maxRetries = 2;
 constexpr double secondsBetweenPasses = 30;
-
-constexpr const char* regionalAlertsKey = "regional-alerts";
-constexpr const char* stormReportsKey = "storm-reports";
-constexpr const char* radarKey = "radar";
-constexpr const char* regionalKey = "regional";
-
-std::string observationKey(const Uuid& id) {
-    return "loc-obs-" + id.uuidString();
-}
-
-std::string alertsKey(const Uuid& id) {
-    return "loc-alerts-" + id.uuidString();
-}
 
 std::string fileInFolder(const std::filesystem::path& file) {
     return file.filename().string() + " in " + file.parent_path().string();
@@ -96,14 +82,15 @@ AppModel::AppModel() : AppModel(Environment()) {}
 
 AppModel::AppModel(Environment environment, QObject* parent)
     : QObject(parent), clock_(std::move(environment.clock)), queue_(std::move(environment.queue)),
-      liveServices_(std::move(environment.liveServices)),
+      workers_(std::move(environment.workers)), liveServices_(std::move(environment.liveServices)),
       sampleServices_(std::move(environment.sampleServices)),
       network_(std::make_unique<NetworkMonitor>(environment.reachability.release())),
       cache_(std::make_shared<ResponseCache>(environment.cacheFolder, cacheMemoryLimit,
                                              cacheMaxDiskAge)),
       locationStore_(environment.dataFolder / "locations.json"),
       settingsStore_(environment.dataFolder / "settings.json"),
-      journalStore_(environment.dataFolder / "Journal") {
+      journalStore_(environment.dataFolder / "Journal"), writer_(std::move(environment.saves)),
+      regionalLoader_(*workers_), guard_(queue_) {
     // Loaded straight into the field: not an assignment, so nothing is saved.
     auto [settings, settingsOutcome] = settingsStore_.load(AppSettings());
     settings_ = std::move(settings);
@@ -112,7 +99,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
                                            cache_, settings_.userAgent(version()), maxRetries,
                                            HTTPClient::defaultSleep, clock_);
     services_ = liveServices_(client_);
-    radar_ = std::make_unique<RadarController>(services_.radar, queue_);
+    radar_ = std::make_unique<RadarController>(services_.radar, queue_, workers_);
     // The loop follows the settings window's "Loop speed".
     radar_->setFrameDuration([this] { return settings_.frameDuration; });
 
@@ -135,7 +122,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
 }
 
 AppModel::~AppModel() {
-    *alive_ = false;
+    // Every change asked for reaches the disk before the model goes.
+    writer_.flush();
     if (scheduler_) {
         scheduler_->cancel();
     }
@@ -162,18 +150,17 @@ void AppModel::reportSetAsideFiles(const std::vector<FileLoadOutcome>& outcomes)
     }
 }
 
-void AppModel::pruneCache() {
-    BackgroundTask::start([cache = cache_, now = clock_()](std::stop_token) { cache->prune(now); });
-}
-
-std::function<void(std::function<void()>)> AppModel::postToModel() const {
-    return [queue = queue_, alive = alive_](std::function<void()> work) {
-        queue->post([alive, work = std::move(work)] {
-            if (*alive) {
-                work();
-            }
+std::function<void(std::exception_ptr)> AppModel::reportingSaveFailure(std::string prefix) {
+    return [post = postToModel(), this, prefix = std::move(prefix)](std::exception_ptr thrown) {
+        post([this, message = prefix + saveErrorDescription(thrown)] {
+            setStorageProblem(message);
         });
     };
+}
+
+void AppModel::pruneCache() {
+    BackgroundTask::start(*workers_,
+                          [cache = cache_, now = clock_()](std::stop_token) { cache->prune(now); });
 }
 
 // --- Observable fields ---
@@ -190,14 +177,44 @@ void AppModel::setLocations(std::vector<SavedLocation> locations) {
     assign(locations_, std::move(locations), &AppModel::locationsChanged);
 }
 
+// Every place that had or has an entry is named once.
 void AppModel::setWeather(std::map<Uuid, LocationWeather> weather) {
+    std::set<Uuid> changed;
+    for (const auto& entry : weather_) {
+        changed.insert(entry.first);
+    }
+    for (const auto& entry : weather) {
+        changed.insert(entry.first);
+    }
     weather_ = std::move(weather);
-    emit weatherChanged();
+    for (const Uuid& id : changed) {
+        emit weatherChanged(id);
+    }
 }
 
 LocationWeather AppModel::weather(const Uuid& id) const {
     const auto found = weather_.find(id);
     return found != weather_.end() ? found->second : LocationWeather();
+}
+
+std::vector<WeatherAlert> AppModel::activeAlerts(const Uuid& id, Date at) const {
+    const auto found = weather_.find(id);
+    return found != weather_.end() ? found->second.activeAlerts(at) : std::vector<WeatherAlert>();
+}
+
+bool AppModel::isLoading(const Uuid& id) const {
+    const auto found = weather_.find(id);
+    return found != weather_.end() && isPlaceLoading(found->second);
+}
+
+int AppModel::activeAlertCount(Date at) const {
+    std::set<std::string> ids;
+    for (const SavedLocation& place : locations_) {
+        for (const WeatherAlert& alert : activeAlerts(place.id, at)) {
+            ids.insert(alert.id);
+        }
+    }
+    return static_cast<int>(ids.size());
 }
 
 void AppModel::setSettings(AppSettings settings) {
@@ -316,44 +333,28 @@ void AppModel::start() {
 // Passes follow one another 30 s apart on the steady clock, counted from the end of a pass.
 void AppModel::runLoopPass() {
     tick();
-    scheduler_ = queue_->postAfter(secondsBetweenPasses, [this, alive = alive_] {
-        if (*alive) {
-            runLoopPass();
-        }
-    });
-}
-
-// A stamp marks when a load started, not when it succeeded; an age of exactly the interval is
-// due, and a stamp in the future counts as fresh.
-bool AppModel::isDue(const std::string& key, Date now, double interval) const {
-    const auto stamp = lastRefresh_.find(key);
-    return stamp == lastRefresh_.end() || now - stamp->second >= interval;
+    scheduler_ = queue_->postAfter(secondsBetweenPasses, guard_.guarded([this] { runLoopPass(); }));
 }
 
 void AppModel::tick() {
     const Date now = clock_();
-    // A place's two stamps are always written together, so the alerts interval falls due first.
     for (const SavedLocation& place : locations_) {
-        if (isDue(observationKey(place.id), now, refreshInterval(DataKind::observation)) ||
-            isDue(alertsKey(place.id), now, refreshInterval(DataKind::alerts))) {
+        if (schedule_.isPlaceDue(place.id, now)) {
             refreshLocation(place);
         }
     }
     const auto post = postToModel();
-    if (isDue(regionalAlertsKey, now, refreshInterval(DataKind::alerts))) {
-        lastRefresh_[regionalAlertsKey] = now;
+    using Shared = RefreshSchedule::Shared;
+    if (schedule_.takeIfDue(Shared::regionalAlerts, now)) {
         post([this] { refreshRegionalAlerts(); });
     }
-    if (isDue(stormReportsKey, now, refreshInterval(DataKind::stormReports))) {
-        lastRefresh_[stormReportsKey] = now;
+    if (schedule_.takeIfDue(Shared::stormReports, now)) {
         post([this] { refreshStormReports(); });
     }
-    if (settings_.showRadar && isDue(radarKey, now, refreshInterval(DataKind::radar))) {
-        lastRefresh_[radarKey] = now;
+    if (settings_.showRadar && schedule_.takeIfDue(Shared::radar, now)) {
         post([this] { radar_->refreshTimeline(); });
     }
-    if (section_ == Section::lakeEffect &&
-        isDue(regionalKey, now, refreshInterval(DataKind::observation))) {
+    if (section_ == Section::lakeEffect && schedule_.isDue(Shared::regional, now)) {
         refreshRegional();
     }
 }
@@ -362,13 +363,13 @@ void AppModel::refreshNow() {
     postToModel()([this] {
         // Nothing cached until now counts as fresh; the copies stay for when a request fails.
         client_->expireCachedResponses(clock_());
-        lastRefresh_.clear();
+        schedule_.clear();
         tick();
     });
 }
 
 void AppModel::clearCachedWeather() {
-    BackgroundTask::start([cache = cache_, post = postToModel(), this](std::stop_token) {
+    BackgroundTask::start(*workers_, [cache = cache_, post = postToModel(), this](std::stop_token) {
         cache->removeAll();
         post([this] { refreshNow(); });
     });
@@ -380,11 +381,19 @@ void AppModel::refreshLocation(const SavedLocation& place) {
     if (locationTasks_.contains(place.id)) {
         return;
     }
-    const Date now = clock_();
-    lastRefresh_[observationKey(place.id)] = now;
-    lastRefresh_[alertsKey(place.id)] = now;
+    schedule_.stampPlace(place.id, clock_());
     const unsigned long serial = ++nextLoadSerial_;
-    locationTasks_[place.id] = LocationTask{loadLocation(place, services_, serial), serial};
+    const Uuid id = place.id;
+    const auto post = postInMode(services_.isSample);
+    PlaceLoader::Delivery delivery{
+        .apply =
+            [post, this, id](PlaceLoader::Change change) {
+                post([this, id, change = std::move(change)] { update(id, change); });
+            },
+        .finished = [post, this, id, serial] { post([this, id, serial] { endLoad(id, serial); }); },
+    };
+    locationTasks_[id] =
+        LocationTask{PlaceLoader::start(*workers_, place, services_, std::move(delivery)), serial};
 }
 
 void AppModel::update(const Uuid& id, const std::function<void(LocationWeather&)>& change) {
@@ -394,86 +403,7 @@ void AppModel::update(const Uuid& id, const std::function<void(LocationWeather&)
         return;
     }
     change(weather_[id]);
-    emit weatherChanged();
-}
-
-// The point comes first and alone: four of the other five requests need it. Without a point
-// only the alerts, which need just the coordinate, are asked for. Results reach the model only
-// while the sample mode is still the one of the load's services, so a load that a mode switch
-// cancelled never writes data of one mode into the other.
-std::shared_ptr<BackgroundTask> AppModel::loadLocation(const SavedLocation& place,
-                                                       const WeatherServices& services,
-                                                       unsigned long serial) {
-    return BackgroundTask::start([this, post = postInMode(services.isSample), place, services,
-                                  serial](std::stop_token stop) {
-        const Uuid id = place.id;
-        post([this, id] {
-            update(id, [](LocationWeather& weather) {
-                weather.point.isLoading = true;
-                weather.alerts.isLoading = true;
-            });
-        });
-        auto point =
-            requestOutcome([&] { return services.forecasts->pointInfo(place.coordinate, stop); });
-        if (const auto* fetched = std::get_if<Fetched<PointInfo>>(&point)) {
-            post([this, place, services, fetched = *fetched, stop, serial] {
-                applyPoint(place, services, fetched, stop, serial);
-            });
-            return;
-        }
-        post([this, id, point] { update(id, [&](LocationWeather& w) { apply(w.point, point); }); });
-        auto alerts =
-            requestOutcome([&] { return services.alerts->activeAlerts(place.coordinate, stop); });
-        post([this, id, alerts, serial] {
-            update(id, [&](LocationWeather& w) { apply(w.alerts, alerts); });
-            endLoad(id, serial);
-        });
-    });
-}
-
-// Results are applied in a fixed order, each as soon as those before it have been; a cancelled
-// request's result only turns its loading flag off.
-void AppModel::applyPoint(const SavedLocation& place, const WeatherServices& services,
-                          const Fetched<PointInfo>& point, std::stop_token stop,
-                          unsigned long serial) {
-    const Uuid id = place.id;
-    update(id, [&point](LocationWeather& weather) { weather.point.apply(point); });
-    if (stop.stop_requested()) {
-        endLoad(id, serial);
-        return;
-    }
-    update(id, [](LocationWeather& weather) {
-        weather.observation.isLoading = true;
-        weather.forecast.isLoading = true;
-        weather.hourly.isLoading = true;
-        weather.grid.isLoading = true;
-    });
-    std::thread([this, post = postInMode(services.isSample), place, services, point = point.value,
-                 stop, serial] {
-        const auto inParallel = [](auto request) {
-            return std::async(std::launch::async, [request] { return requestOutcome(request); });
-        };
-        auto alerts =
-            inParallel([&] { return services.alerts->activeAlerts(place.coordinate, stop); });
-        auto observation = inParallel(
-            [&] { return services.forecasts->latestObservation(point, place.coordinate, stop); });
-        auto grid = inParallel([&] { return services.forecasts->gridForecast(point, stop); });
-        auto forecast = inParallel([&] { return services.forecasts->forecast(point, stop); });
-        auto hourly = inParallel([&] { return services.forecasts->hourlyForecast(point, stop); });
-
-        const Uuid id = place.id;
-        const auto deliver = [&](auto result, auto member) {
-            post([this, id, result = std::move(result), member] {
-                update(id, [&](LocationWeather& weather) { apply(weather.*member, result); });
-            });
-        };
-        deliver(alerts.get(), &LocationWeather::alerts);
-        deliver(observation.get(), &LocationWeather::observation);
-        deliver(grid.get(), &LocationWeather::grid);
-        deliver(forecast.get(), &LocationWeather::forecast);
-        deliver(hourly.get(), &LocationWeather::hourly);
-        post([this, id, serial] { endLoad(id, serial); });
-    }).detach();
+    emit weatherChanged(id);
 }
 
 // After a mode switch a newer load of the same place may hold the entry; it stays.

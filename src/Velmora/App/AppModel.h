@@ -2,9 +2,14 @@
 
 #include "Velmora/App/LocationWeather.h"
 #include "Velmora/App/ReachabilitySource.h"
+#include "Velmora/App/RefreshSchedule.h"
+#include "Velmora/App/RegionalLoader.h"
 #include "Velmora/App/RegionalWeather.h"
 #include "Velmora/Work/LoadResult.h"
 #include "Velmora/Work/Loadable.h"
+#include "Velmora/Work/OrderedWriter.h"
+#include "Velmora/Work/OwnerGuard.h"
+#include "Velmora/Work/WorkerPool.h"
 #include "ZodezudArir/Models/Coordinate.h"
 #include "ZodezudArir/Models/Date.h"
 #include "ZodezudArir/Models/GeoShape.h"
@@ -93,6 +98,10 @@ public:
         std::function<WeatherServices(Date)> sampleServices = SampleWeatherService::services;
         // Where reachability reports come from; none watches the system's.
         std::unique_ptr<ReachabilitySource> reachability;
+        // The workers every load runs on; tests give a pool of their own to wait until it idles.
+        std::shared_ptr<WorkerPool> workers = WorkerPool::shared();
+        // The one thread that writes the data files, one save after another.
+        std::shared_ptr<WorkerPool> saves = std::make_shared<WorkerPool>(1);
 
         // The Qt event loop of the application object.
         static std::shared_ptr<MainQueue> applicationQueue();
@@ -126,6 +135,12 @@ public:
     const std::map<Uuid, LocationWeather>& weather() const { return weather_; }
     // The place's entry, or an empty value when it has none; `weather` is not changed.
     LocationWeather weather(const Uuid& id) const;
+    // The alerts of the place in force at `at`, most important first.
+    std::vector<WeatherAlert> activeAlerts(const Uuid& id, Date at) const;
+    // Whether a load of the place is under way (see isPlaceLoading).
+    bool isLoading(const Uuid& id) const;
+    // The distinct alerts in force at `at` at any saved place: the count beside the alerts page.
+    int activeAlertCount(Date at) const;
 
     const AppSettings& settings() const { return settings_; }
     // An assignment: notifies only when the record differs, and always saves and reacts.
@@ -269,7 +284,8 @@ signals:
     void sectionChanged();
     void selectedLocationIDChanged();
     void locationsChanged();
-    void weatherChanged();
+    // The weather of the place with this id changed (or was removed).
+    void weatherChanged(const velmora::Uuid& id);
     void settingsChanged();
     void isSampleModeChanged();
     void regionalAlertsChanged();
@@ -307,7 +323,10 @@ private:
 
     // Hands work to the GUI thread, where it runs only while this model exists. The returned
     // function may be copied into workers and called from any thread.
-    std::function<void(std::function<void()>)> postToModel() const;
+    OwnerGuard::Post postToModel() const { return guard_.poster(); }
+    // Like postToModel, but the work runs only while the sample mode is still `isSample`, so
+    // results of work started in the other mode are dropped.
+    OwnerGuard::Post postInMode(bool isSample) const;
 
     // Assignments of fields that only the model writes.
     void setLocations(std::vector<SavedLocation> locations);
@@ -325,9 +344,11 @@ private:
     // timeline when the radar layer was switched on. (Not named settingsChanged: that is the
     // field's signal.)
     void settingsDidChange(const AppSettings& from);
-    // Write the whole list; a failure becomes `storageProblem`.
+    // Write the whole list off the GUI thread; a failure becomes `storageProblem`.
     void saveLocations();
     void saveJournal();
+    // Hands a failed save's error to `storageProblem`, after `prefix`.
+    std::function<void(std::exception_ptr)> reportingSaveFailure(std::string prefix);
 
     void reportSetAsideFiles(const std::vector<FileLoadOutcome>& outcomes);
     void pruneCache();
@@ -335,20 +356,14 @@ private:
     // One pass of the scheduler: starts every load that is due.
     void tick();
     void runLoopPass();
-    bool isDue(const std::string& key, Date now, double interval) const;
 
-    // The load of one saved place: the point first, then the other five values at once, every
-    // result applied on the GUI thread while the place is saved.
-    std::shared_ptr<BackgroundTask>
-    loadLocation(const SavedLocation& place, const WeatherServices& services, unsigned long serial);
-    void applyPoint(const SavedLocation& place, const WeatherServices& services,
-                    const Fetched<PointInfo>& point, std::stop_token stop, unsigned long serial);
     void endLoad(const Uuid& id, unsigned long serial);
     // Applies `change` to the place's weather when the place is saved; otherwise does nothing.
     void update(const Uuid& id, const std::function<void(LocationWeather&)>& change);
 
     std::function<Date()> clock_;
     std::shared_ptr<MainQueue> queue_;
+    std::shared_ptr<WorkerPool> workers_;
     std::function<WeatherServices(std::shared_ptr<HTTPClient>)> liveServices_;
     std::function<WeatherServices(Date)> sampleServices_;
 
@@ -382,29 +397,29 @@ private:
     JSONFileStore<std::vector<SavedLocation>> locationStore_;
     JSONFileStore<AppSettings> settingsStore_;
     JournalStore journalStore_;
+    OrderedWriter writer_;
 
     // The loop's next pass; cancelling it ends the loop.
     std::shared_ptr<PendingCall> scheduler_;
     std::map<Uuid, LocationTask> locationTasks_;
     unsigned long nextLoadSerial_ = 0;
     // When each kind of data was last asked for; see tick().
-    std::map<std::string, Date> lastRefresh_;
+    RefreshSchedule schedule_;
+    RegionalLoader regionalLoader_;
     // The running regional load; it clears this itself when it ends.
     std::shared_ptr<BackgroundTask> regionalTask_;
 
-    // Cleared when the model goes, so work posted by late workers finds nothing to touch.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Drops work posted by late workers once the model goes.
+    OwnerGuard guard_;
 
     // Regional data, place and journal actions: internals
-    // Like postToModel, but the work runs only while the sample mode is still `isSample`, so
-    // results of work started in the other mode are dropped.
-    std::function<void(std::function<void()>)> postInMode(bool isSample) const;
     void applyRegionalAlerts(const WeatherServices& services,
                              const LoadResult<std::vector<WeatherAlert>>& result);
     // Zones named by the regional alerts in force that have no polygon of their own and no
     // cached outline.
     std::vector<std::string> missingZoneAddresses() const;
     void fetchZoneShapes(const WeatherServices& services, std::vector<std::string> addresses);
+    void storeRegional(const std::string& name, RegionalWeather weather);
     // Steps of adding a place once its point has arrived.
     void addFoundLocation(const std::string& name, const Coordinate& coordinate,
                           const std::optional<std::string>& subtitle, bool pointIsSample,

@@ -1,5 +1,4 @@
 #include "Velmora/App/AppModel.h"
-#include "Velmora/App/SaveError.h"
 #include "Velmora/Work/BackgroundTask.h"
 #include "ZodezudArir/Analysis/AlertRanking.h"
 #include "ZodezudArir/Models/DateInterval.h"
@@ -163,7 +162,7 @@ void AppModel::addPhotos(const std::vector<std::filesystem::path>& urls, const U
         return;
     }
     // Never cancelled: a copy once asked for is finished, so no chosen photo is lost.
-    BackgroundTask::start(
+    BackgroundTask::start(*workers_,
         [this, store = journalStore_, urls, to, report, post = postToModel()](std::stop_token) {
             PhotoImport outcome = PhotoImport::of(store, urls);
             post([this, to, report, outcome = std::move(outcome)] {
@@ -253,14 +252,18 @@ void AppModel::saveJournal() {
     saveJournalDeletingPhotos({});
 }
 
-// No retry and no rollback: memory keeps the change and the next successful save writes it.
+// No retry and no rollback: memory keeps the change and the next successful save writes it. The
+// copies are deleted only once a journal that no longer names them is on disk.
 void AppModel::saveJournalDeletingPhotos(const std::vector<JournalPhoto>& photos) {
-    try {
-        journalStore_.saveDeletingPhotoFiles(journal_, photos);
-    } catch (...) {
-        setStorageProblem("Couldn't save the storm journal: " +
-                          saveErrorDescription(std::current_exception()));
+    OrderedWriter::Save save{
+        .write = [store = journalStore_, entries = journal_] { store.save(entries); },
+        .afterSuccess = {},
+        .failed = reportingSaveFailure("Couldn't save the storm journal: ")};
+    if (!photos.empty()) {
+        save.afterSuccess.push_back(
+            [store = journalStore_, photos] { store.deletePhotoFiles(photos); });
     }
+    writer_.save("journal", std::move(save));
 }
 
 } // namespace velmora

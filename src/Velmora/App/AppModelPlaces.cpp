@@ -1,6 +1,6 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Work/BackgroundTask.h"
-#include "Velmora/App/SaveError.h"
+#include "ZodezudArir/Models/RegionDefaults.h"
 
 #include <QString>
 #include <QTextBoundaryFinder>
@@ -12,7 +12,6 @@ namespace {
 
 // An addition never saves a place this close to one already saved.
 constexpr double nearbyMeters = 500;
-constexpr double addedPlaceSpanDegrees = 0.9;
 constexpr int maxNameCharacters = 80;
 
 // White space and line breaks removed from both ends.
@@ -58,9 +57,9 @@ void AppModel::addLocation(std::string name, Coordinate coordinate,
             return;
         }
     }
-    BackgroundTask::start([this, services = services_, name = std::move(name), coordinate,
-                           subtitle = std::move(subtitle), report,
-                           post = postToModel()](std::stop_token stop) {
+    BackgroundTask::start(*workers_, [this, services = services_, name = std::move(name),
+                                      coordinate, subtitle = std::move(subtitle), report,
+                                      post = postToModel()](std::stop_token stop) {
         auto point =
             requestOutcome([&] { return services.forecasts->pointInfo(coordinate, stop); });
         post([this, name, coordinate, subtitle, report, isSample = services.isSample,
@@ -96,7 +95,7 @@ void AppModel::addFoundLocation(const std::string& name, const Coordinate& coord
         weather.point.apply(point);
     }
     weather_.insert_or_assign(place.id, std::move(weather));
-    emit weatherChanged();
+    emit weatherChanged(place.id);
 
     setSelectedLocationID(place.id);
     saveLocations();
@@ -106,7 +105,7 @@ void AppModel::addFoundLocation(const std::string& name, const Coordinate& coord
         std::find(areasBefore.begin(), areasBefore.end(), state) == areasBefore.end()) {
         postToModel()([this] { refreshRegionalAlerts(); });
     }
-    setMapFocus(MapFocus{coordinate, addedPlaceSpanDegrees, Uuid::random()});
+    setMapFocus(MapFocus{coordinate, RegionDefaults::placeSpan, Uuid::random()});
 }
 
 void AppModel::rename(const Uuid& id, const std::string& to) {
@@ -136,7 +135,7 @@ void AppModel::remove(const Uuid& id) {
     locations_.erase(locations_.begin() + static_cast<std::ptrdiff_t>(*index));
     emit locationsChanged();
     weather_.erase(id);
-    emit weatherChanged();
+    emit weatherChanged(id);
     // The selection moves to the place that followed, else to the new last place.
     if (selectedLocationID_ == id) {
         setSelectedLocationID(
@@ -192,12 +191,10 @@ bool AppModel::canMove(const Uuid& id, int by) const {
 
 // Memory keeps the change; the next successful save writes it.
 void AppModel::saveLocations() {
-    try {
-        locationStore_.save(locations_);
-    } catch (...) {
-        setStorageProblem("Couldn't save your locations: " +
-                          saveErrorDescription(std::current_exception()));
-    }
+    writer_.save(locationStore_.url().string(),
+                 {.write = [store = locationStore_, places = locations_] { store.save(places); },
+                  .afterSuccess = {},
+                  .failed = reportingSaveFailure("Couldn't save your locations: ")});
 }
 
 } // namespace velmora

@@ -4,57 +4,13 @@
 #include "ZodezudArir/Models/RegionalPlace.h"
 
 #include <algorithm>
-#include <future>
-#include <semaphore>
-#include <thread>
 
 namespace velmora {
 
 namespace {
 
-constexpr const char* regionalKey = "regional";
 constexpr const char* defaultStormReportOffice = "BUF";
 constexpr double stormReportWindow = 172800;
-constexpr std::ptrdiff_t maxZoneFetches = 4;
-constexpr std::ptrdiff_t maxRegionalLoads = 4;
-
-// A request whose failure only leaves its value out.
-template <class Request> auto valueOrNone(Request&& request) -> std::optional<decltype(request())> {
-    try {
-        return request();
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-template <class Request> auto startNow(Request request) {
-    return std::async(std::launch::async, [request] { return valueOrNone(request); });
-}
-
-// One regional place: its point, then observation, grid and alerts at once. A failed point is
-// the only failure recorded; the other requests that fail are simply absent. The alerts come
-// unranked: they are ranked when the result is stored.
-RegionalWeather loadRegional(const RegionalPlace& place, const WeatherServices& services,
-                             std::stop_token stop) {
-    RegionalWeather weather;
-    auto point =
-        requestOutcome([&] { return services.forecasts->pointInfo(place.coordinate, stop); });
-    if (const auto* error = std::get_if<WeatherError>(&point)) {
-        weather.error = *error;
-        return weather;
-    }
-    const PointInfo info = std::get<Fetched<PointInfo>>(point).value;
-    auto observation = startNow(
-        [&] { return services.forecasts->latestObservation(info, place.coordinate, stop); });
-    auto grid = startNow([&] { return services.forecasts->gridForecast(info, stop); });
-    auto alerts = startNow([&] { return services.alerts->activeAlerts(place.coordinate, stop); });
-    weather.observation = observation.get();
-    weather.grid = grid.get();
-    if (auto fetchedAlerts = alerts.get()) {
-        weather.alerts = std::move(fetchedAlerts->value);
-    }
-    return weather;
-}
 
 } // namespace
 
@@ -75,13 +31,12 @@ void AppModel::refreshRegionalAlerts() {
     const WeatherServices services = services_;
     regionalAlerts_.isLoading = true;
     emit regionalAlertsChanged();
-    BackgroundTask::start([this, services, areas = regionalAreas(),
-                           post = postInMode(services.isSample)](std::stop_token stop) {
-        auto result = requestOutcome([&] { return services.alerts->activeAlerts(areas, stop); });
-        post([this, services, result = std::move(result)] {
-            applyRegionalAlerts(services, result);
-        });
-    });
+    regionalLoader_.loadAlerts(services, regionalAreas(),
+                               [this, services, post = postInMode(services.isSample)](auto result) {
+                                   post([this, services, result = std::move(result)] {
+                                       applyRegionalAlerts(services, result);
+                                   });
+                               });
 }
 
 // The outlines are completed for the list now held, after a failed request too.
@@ -113,28 +68,18 @@ std::vector<std::string> AppModel::missingZoneAddresses() const {
     return {addresses.begin(), addresses.end()};
 }
 
-// At most 4 outline requests in flight. Outlines that arrive after a switch of the sample mode
-// belong to the other mode's provider and are dropped.
+// Outlines that arrive after a switch of the sample mode belong to the other mode's provider and
+// are dropped.
 void AppModel::fetchZoneShapes(const WeatherServices& services,
                                std::vector<std::string> addresses) {
-    BackgroundTask::start([this, services, addresses = std::move(addresses),
-                           post = postInMode(services.isSample)](std::stop_token stop) {
-        std::counting_semaphore<maxZoneFetches> permits(maxZoneFetches);
-        std::vector<std::jthread> fetches;
-        for (const std::string& address : addresses) {
-            permits.acquire();
-            fetches.emplace_back([&, address] {
-                auto shape = valueOrNone([&] { return services.alerts->zoneShape(address, stop); });
-                if (shape && *shape) {
-                    post([this, address, outline = std::move(**shape)] {
-                        zoneShapes_.insert_or_assign(address, outline);
-                        emit zoneShapesChanged();
-                    });
-                }
-                permits.release();
+    regionalLoader_.loadZoneShapes(
+        services, std::move(addresses),
+        [this, post = postInMode(services.isSample)](std::string address, GeoShape outline) {
+            post([this, address = std::move(address), outline = std::move(outline)] {
+                zoneShapes_.insert_or_assign(address, outline);
+                emit zoneShapesChanged();
             });
-        }
-    });
+        });
 }
 
 std::optional<GeoShape> AppModel::shape(const WeatherAlert& alert) const {
@@ -192,15 +137,13 @@ void AppModel::refreshStormReports() {
     stormReports_.isLoading = true;
     emit stormReportsChanged();
     const Date since = clock_() - stormReportWindow;
-    BackgroundTask::start([this, services, office, since,
-                           post = postInMode(services.isSample)](std::stop_token stop) {
-        auto result = requestOutcome(
-            [&] { return services.stormReports->recentReports(office, since, stop); });
-        post([this, result = std::move(result)] {
-            apply(stormReports_, result);
-            emit stormReportsChanged();
-        });
-    });
+    regionalLoader_.loadStormReports(services, office, since,
+                                     [this, post = postInMode(services.isSample)](auto result) {
+                                         post([this, result = std::move(result)] {
+                                             apply(stormReports_, result);
+                                             emit stormReportsChanged();
+                                         });
+                                     });
 }
 
 // --- Regional places ---
@@ -211,42 +154,38 @@ void AppModel::refreshRegional() {
     if (regionalTask_) {
         return;
     }
-    lastRefresh_[regionalKey] = clock_();
-    const WeatherServices services = services_;
+    schedule_.stamp(RefreshSchedule::Shared::regional, clock_());
     for (const RegionalPlace& place : RegionalPlace::westernNewYork()) {
         // Old values stay visible while the place loads.
         regional_[place.name].isLoading = true;
         emit regionalChanged();
     }
-    regionalTask_ = BackgroundTask::start([this, services,
-                                           post = postToModel()](std::stop_token stop) {
-        {
-            std::counting_semaphore<maxRegionalLoads> permits(maxRegionalLoads);
-            std::vector<std::jthread> loads;
-            for (const RegionalPlace& place : RegionalPlace::westernNewYork()) {
-                permits.acquire();
-                if (stop.stop_requested()) {
-                    break;
+    const auto post = postToModel();
+    // Filled in below, before any result can reach the GUI thread.
+    auto task = std::make_shared<std::shared_ptr<BackgroundTask>>();
+    regionalTask_ = regionalLoader_.loadPlaces(
+        services_,
+        [this, post, task](std::string name, RegionalWeather weather) {
+            post([this, task, name = std::move(name), weather = std::move(weather)]() mutable {
+                if (!(*task)->isCancelled()) {
+                    storeRegional(name, std::move(weather));
                 }
-                loads.emplace_back([&, place] {
-                    auto weather = loadRegional(place, services, stop);
-                    post([this, stop, name = place.name, weather = std::move(weather)]() mutable {
-                        if (!stop.stop_requested()) {
-                            // In force now, most important first.
-                            weather.alerts = AlertRanking::activeSorted(weather.alerts, clock_());
-                            regional_.insert_or_assign(name, std::move(weather));
-                            emit regionalChanged();
-                        }
-                    });
-                    permits.release();
-                });
-            }
-        }
-        post([this] {
-            setRegionalUpdatedAt(clock_());
-            regionalTask_.reset();
+            });
+        },
+        [this, post] {
+            post([this] {
+                setRegionalUpdatedAt(clock_());
+                regionalTask_.reset();
+            });
         });
-    });
+    *task = regionalTask_;
+}
+
+void AppModel::storeRegional(const std::string& name, RegionalWeather weather) {
+    // In force now, most important first.
+    weather.alerts = AlertRanking::activeSorted(weather.alerts, clock_());
+    regional_.insert_or_assign(name, std::move(weather));
+    emit regionalChanged();
 }
 
 } // namespace velmora

@@ -1,7 +1,6 @@
 #include "Velmora/App/AppModel.h"
-#include "Velmora/Work/BackgroundTask.h"
-#include "Velmora/App/SaveError.h"
 #include "Velmora/App/RadarController.h"
+#include "Velmora/Work/BackgroundTask.h"
 #include "ZodezudArir/Networking/HTTPClient.h"
 
 namespace velmora {
@@ -9,12 +8,10 @@ namespace velmora {
 // The record in memory keeps the new values whether or not the save succeeded; the next
 // successful save writes them.
 void AppModel::settingsDidChange(const AppSettings& from) {
-    try {
-        settingsStore_.save(settings_);
-    } catch (...) {
-        setStorageProblem("Couldn't save settings: " +
-                          saveErrorDescription(std::current_exception()));
-    }
+    writer_.save(settingsStore_.url().string(),
+                 {.write = [store = settingsStore_, settings = settings_] { store.save(settings); },
+                  .afterSuccess = {},
+                  .failed = reportingSaveFailure("Couldn't save settings: ")});
     const auto post = postToModel();
     // Compared by contact, not by the User-Agent it gives.
     if (from.nwsContact != settings_.nwsContact) {
@@ -48,19 +45,13 @@ void AppModel::setSampleMode(bool on) {
     setStormReports({});
     zoneShapes_.clear();
     emit zoneShapesChanged();
-    lastRefresh_.clear();
+    schedule_.clear();
     radar_->replaceProvider(services_.radar);
     start();
 }
 
-std::function<void(std::function<void()>)> AppModel::postInMode(bool isSample) const {
-    return [post = postToModel(), this, isSample](std::function<void()> work) {
-        post([this, isSample, work = std::move(work)] {
-            if (isSampleMode_ == isSample) {
-                work();
-            }
-        });
-    };
+OwnerGuard::Post AppModel::postInMode(bool isSample) const {
+    return guard_.poster([this, isSample] { return isSampleMode_ == isSample; });
 }
 
 } // namespace velmora

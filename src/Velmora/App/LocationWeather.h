@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Velmora/Work/Loadable.h"
+#include "ZodezudArir/Models/Date.h"
 #include "ZodezudArir/Models/Forecast.h"
 #include "ZodezudArir/Models/GridForecast.h"
 #include "ZodezudArir/Models/PointInfo.h"
@@ -25,6 +26,9 @@ struct LocationWeather {
     // (a saved copy too), else "America/New_York", else the device's zone when the system has
     // no zone of that name.
     std::string timeZone() const;
+
+    // The held alerts in force at `at`, most important first; none while no list is held.
+    std::vector<WeatherAlert> activeAlerts(Date at) const;
 };
 
 } // namespace velmora

@@ -1,17 +1,17 @@
 #include "Velmora/App/RadarController.h"
 
+#include "Velmora/Work/AtMostAtOnce.h"
 #include "Velmora/Work/BackgroundTask.h"
 #include "Velmora/Work/LoadError.h"
 #include "Velmora/Work/MainQueue.h"
+#include "Velmora/Work/WorkerPool.h"
 #include "ZodezudArir/Providers/RadarProviding.h"
 
 #include <QByteArrayView>
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <thread>
 #include <utility>
 
 namespace velmora {
@@ -68,11 +68,12 @@ std::optional<QImage> fetchLegend(const RadarProviding& provider, std::stop_toke
 } // namespace
 
 RadarController::RadarController(std::shared_ptr<const RadarProviding> provider,
-                                 std::shared_ptr<MainQueue> queue, QObject* parent)
-    : QObject(parent), provider_(std::move(provider)), queue_(std::move(queue)) {}
+                                 std::shared_ptr<MainQueue> queue,
+                                 std::shared_ptr<WorkerPool> workers, QObject* parent)
+    : QObject(parent), provider_(std::move(provider)), queue_(std::move(queue)),
+      workers_(workers ? std::move(workers) : WorkerPool::shared()), guard_(queue_) {}
 
 RadarController::~RadarController() {
-    *alive_ = false;
     if (loadTask_) {
         loadTask_->cancel();
     }
@@ -119,15 +120,9 @@ void RadarController::setFrameIndex(int index) {
     emit frameIndexChanged();
 }
 
-std::function<void(std::function<void()>)> RadarController::postForCurrentProvider() const {
-    return [queue = queue_, alive = alive_, generation = providerGeneration_,
-            this](std::function<void()> work) {
-        queue->post([alive, generation, this, work = std::move(work)] {
-            if (*alive && generation == providerGeneration_) {
-                work();
-            }
-        });
-    };
+OwnerGuard::Post RadarController::postForCurrentProvider() const {
+    return guard_.poster(
+        [this, generation = providerGeneration_] { return generation == providerGeneration_; });
 }
 
 void RadarController::refreshTimeline() {
@@ -141,8 +136,8 @@ void RadarController::refreshTimeline() {
     loading.isLoading = true;
     setTimeline(std::move(loading));
 
-    BackgroundTask::start([provider = provider_, post = postForCurrentProvider(), oldIndex,
-                           oldCount, this](std::stop_token stop) {
+    BackgroundTask::start(*workers_, [provider = provider_, post = postForCurrentProvider(),
+                                      oldIndex, oldCount, this](std::stop_token stop) {
         auto result = fetchTimeline(*provider, stop);
         post([this, result = std::move(result), oldIndex, oldCount] {
             applyTimeline(result, oldIndex, oldCount);
@@ -183,16 +178,16 @@ void RadarController::fetchLegendThenLoadFrames() {
         loadFrames();
         return;
     }
-    BackgroundTask::start(
-        [provider = provider_, post = postForCurrentProvider(), this](std::stop_token stop) {
-            auto legend = fetchLegend(*provider, stop);
-            post([this, legend = std::move(legend)] {
-                if (legend) {
-                    setLegend(legend);
-                }
-                loadFrames();
-            });
+    BackgroundTask::start(*workers_, [provider = provider_, post = postForCurrentProvider(),
+                                      this](std::stop_token stop) {
+        auto legend = fetchLegend(*provider, stop);
+        post([this, legend = std::move(legend)] {
+            if (legend) {
+                setLegend(legend);
+            }
+            loadFrames();
         });
+    });
 }
 
 void RadarController::loadFrames() {
@@ -210,24 +205,29 @@ void RadarController::loadFrames() {
     setLoading(Progress{0, static_cast<int>(missing.size())});
     setFrameError(std::nullopt);
 
+    // Each request decodes its own answer before handing it on.
     auto load = std::make_shared<FrameLoad>(FrameLoad{missing, viewport, nullptr, {}, 0, {}});
-    loadTask_ = BackgroundTask::start([provider = provider_, post = postForCurrentProvider(),
-                                       missing = std::move(missing), viewport, load,
-                                       this](std::stop_token stop) {
-        fetchFrames(*provider, missing, viewport, stop, [&post, &load, this](FrameOutcome outcome) {
-            post([this, load, outcome = std::move(outcome)] {
+    loadTask_ = std::make_shared<BackgroundTask>();
+    load->task = loadTask_;
+    const auto post = postForCurrentProvider();
+    AtMostAtOnce<Date>::run(
+        *workers_, maxFrameRequests, std::move(missing), loadTask_->stopSource(),
+        [provider = provider_, post, viewport, load, this](Date time, std::stop_token stop,
+                                                           const std::function<void()>& finished) {
+            post([this, load, outcome = fetchFrame(*provider, time, viewport, stop)] {
                 if (loadTask_ == load->task) {
                     applyFrame(*load, outcome);
                 }
             });
+            finished();
+        },
+        [post, load, this] {
+            post([this, load] {
+                if (loadTask_ == load->task) {
+                    finishLoad(*load);
+                }
+            });
         });
-        post([this, load] {
-            if (loadTask_ == load->task) {
-                finishLoad(*load);
-            }
-        });
-    });
-    load->task = loadTask_;
 }
 
 // Newest first; for the region already shown only the frames that have no image yet.
@@ -240,25 +240,6 @@ std::vector<Date> RadarController::framesToFetch(bool sameRegion) const {
         }
     }
     return wanted;
-}
-
-// Runs on the load's worker: at most a few requests at once, each taking the newest frame not yet
-// asked for, and each decoding its own answer before handing it on.
-void RadarController::fetchFrames(const RadarProviding& provider, const std::vector<Date>& frames,
-                                  const Viewport& viewport, std::stop_token stop,
-                                  const std::function<void(FrameOutcome)>& deliver) {
-    std::atomic<std::size_t> next{0};
-    const auto fetchInTurn = [&] {
-        for (std::size_t index = next++; index < frames.size() && !stop.stop_requested();
-             index = next++) {
-            deliver(fetchFrame(provider, frames[index], viewport, stop));
-        }
-    };
-    const auto requests = std::min(frames.size(), static_cast<std::size_t>(maxFrameRequests));
-    std::vector<std::jthread> pool;
-    for (std::size_t started = 0; started < requests; ++started) {
-        pool.emplace_back(fetchInTurn);
-    }
 }
 
 RadarController::FrameOutcome RadarController::fetchFrame(const RadarProviding& provider, Date time,
@@ -352,11 +333,7 @@ void RadarController::replaceProvider(std::shared_ptr<const RadarProviding> prov
     setLegend(std::nullopt);
     setFrameError(std::nullopt);
     setLoading(std::nullopt);
-    queue_->post([alive = alive_, this] {
-        if (*alive) {
-            refreshTimeline();
-        }
-    });
+    guard_.poster()([this] { refreshTimeline(); });
 }
 
 void RadarController::step(int delta) {

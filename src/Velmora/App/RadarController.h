@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Velmora/Work/Loadable.h"
+#include "Velmora/Work/OwnerGuard.h"
 #include "ZodezudArir/Models/Date.h"
 #include "ZodezudArir/Models/MercatorBox.h"
 #include "ZodezudArir/Models/RadarTimeline.h"
@@ -22,6 +23,7 @@ class BackgroundTask;
 class MainQueue;
 class PendingCall;
 class RadarProviding;
+class WorkerPool;
 
 // The radar loop of the map page: the frame times the radar offers, the frame shown, playback, and
 // the decoded frames of the visible region. Lives on the GUI thread; the provider is only called
@@ -52,8 +54,10 @@ public:
         bool operator==(const Progress&) const = default;
     };
 
+    // Requests run on `workers`, the application's shared pool when none is given.
     RadarController(std::shared_ptr<const RadarProviding> provider,
-                    std::shared_ptr<MainQueue> queue, QObject* parent = nullptr);
+                    std::shared_ptr<MainQueue> queue, std::shared_ptr<WorkerPool> workers = {},
+                    QObject* parent = nullptr);
     ~RadarController() override;
 
     const Loadable<RadarTimeline>& timeline() const { return timeline_; }
@@ -110,16 +114,13 @@ private:
 
     // Hands work to the GUI thread, where it runs only while this controller exists and still
     // has the provider it had when this was called. Callable from any thread.
-    std::function<void(std::function<void()>)> postForCurrentProvider() const;
+    OwnerGuard::Post postForCurrentProvider() const;
     void applyTimeline(const TimelineResult& result, int oldIndex, int oldCount);
     void chooseFrameAfterRefresh(int oldIndex, int oldCount);
     void pruneImages();
     void fetchLegendThenLoadFrames();
     void loadFrames();
     std::vector<Date> framesToFetch(bool sameRegion) const;
-    static void fetchFrames(const RadarProviding& provider, const std::vector<Date>& frames,
-                            const Viewport& viewport, std::stop_token stop,
-                            const std::function<void(FrameOutcome)>& deliver);
     static FrameOutcome fetchFrame(const RadarProviding& provider, Date time,
                                    const Viewport& viewport, std::stop_token stop);
     void applyFrame(FrameLoad& load, const FrameOutcome& outcome);
@@ -159,10 +160,11 @@ private:
 
     std::function<double()> frameSeconds_ = [] { return defaultFrameSeconds; };
     std::shared_ptr<MainQueue> queue_;
+    std::shared_ptr<WorkerPool> workers_;
     // Counts provider replacements, so results of an earlier provider are recognised and dropped.
     unsigned long providerGeneration_ = 0;
-    // Cleared when the controller goes, so work posted by late workers finds nothing to touch.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Drops work posted by late workers once the controller goes.
+    OwnerGuard guard_;
 };
 
 } // namespace velmora

@@ -105,12 +105,12 @@ LayersPanel::LayersPanel(AppModel& model, const QString& tileCredit, QWidget* pa
     layout->addWidget(footer);
 
     // The report office follows the selected place's loaded point.
-    for (auto changed :
-         {&AppModel::settingsChanged, &AppModel::regionalAlertsChanged,
-          &AppModel::zoneShapesChanged, &AppModel::stormReportsChanged, &AppModel::locationsChanged,
-          &AppModel::weatherChanged, &AppModel::selectedLocationIDChanged}) {
+    for (auto changed : {&AppModel::settingsChanged, &AppModel::regionalAlertsChanged,
+                         &AppModel::zoneShapesChanged, &AppModel::stormReportsChanged,
+                         &AppModel::locationsChanged, &AppModel::selectedLocationIDChanged}) {
         connect(&model_, changed, this, &LayersPanel::refresh);
     }
+    connect(&model_, &AppModel::weatherChanged, this, &LayersPanel::refresh);
     connect(&radar, &RadarController::timelineChanged, this, &LayersPanel::refresh);
     refresh();
 }

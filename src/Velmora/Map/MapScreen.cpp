@@ -79,13 +79,13 @@ MapScreen::MapScreen(AppModel& model, WeatherMapView* map, Clock clock, bool red
     playback->setContext(Qt::WidgetWithChildrenShortcut);
     connect(playback, &QShortcut::activated, this, &MapScreen::togglePlayback);
 
-    for (auto changed :
-         {&AppModel::locationsChanged, &AppModel::weatherChanged, &AppModel::settingsChanged,
-          &AppModel::regionalAlertsChanged, &AppModel::zoneShapesChanged,
-          &AppModel::stormReportsChanged, &AppModel::selectedLocationIDChanged,
-          &AppModel::mapAlertSelectionChanged, &AppModel::mapFocusChanged}) {
+    for (auto changed : {&AppModel::locationsChanged, &AppModel::settingsChanged,
+                         &AppModel::regionalAlertsChanged, &AppModel::zoneShapesChanged,
+                         &AppModel::stormReportsChanged, &AppModel::selectedLocationIDChanged,
+                         &AppModel::mapAlertSelectionChanged, &AppModel::mapFocusChanged}) {
         connect(&model_, changed, this, &MapScreen::rebuild);
     }
+    connect(&model_, &AppModel::weatherChanged, this, &MapScreen::rebuild);
     const RadarController* radar = model_.radar();
     for (auto changed :
          {&RadarController::displayedViewportChanged, &RadarController::imagesChanged,

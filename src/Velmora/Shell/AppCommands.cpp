@@ -4,6 +4,7 @@
 #include "Velmora/App/RadarController.h"
 #include "Velmora/Components/MenuText.h"
 #include "Velmora/Components/Shortcuts.h"
+#include "ZodezudArir/Models/RegionDefaults.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,9 +16,6 @@
 namespace velmora {
 namespace {
 
-constexpr Coordinate westernNewYork{42.75, -78.75};
-constexpr double westernNewYorkSpan = 2.6;
-constexpr double placeSpan = 0.9;
 
 QAction* addItem(QMenu& menu, const QString& title, const QKeySequence& shortcut,
                  const std::function<void()>& action) {
@@ -111,7 +109,7 @@ void AppCommands::buildRadarMenu(QMenuBar& menuBar) {
     });
     menu->addSeparator();
     addItem(*menu, QStringLiteral("Show Western New York"), Shortcuts::westernNewYork(),
-            [this] { showOnMap(westernNewYork, westernNewYorkSpan); });
+            [this] { showOnMap(RegionDefaults::center, RegionDefaults::latitudeSpan); });
 }
 
 // The menu holds every item once; those that do not apply to the current selection are
@@ -207,7 +205,7 @@ void AppCommands::showOnMap(Coordinate center, double spanDegrees) {
 
 void AppCommands::showSelectedOnMap() {
     if (const auto place = model_.selectedLocation()) {
-        showOnMap(place->coordinate, placeSpan);
+        showOnMap(place->coordinate, RegionDefaults::placeSpan);
     }
 }
 

@@ -3,6 +3,7 @@
 // Qt 6.4's moc cannot parse the C++20 <compare> header that the model brings in; it needs
 // none of its types.
 #ifndef Q_MOC_RUN
+#include "ZodezudArir/Models/RegionDefaults.h"
 #include "ZodezudArir/Models/SavedLocation.h"
 #endif
 
@@ -22,7 +23,7 @@ public:
     LocationMenu(AppModel& model, SavedLocation location, QWidget* parent = nullptr);
 
     // The span in degrees the map is asked to show around the place.
-    static constexpr double mapSpanDegrees = 0.9;
+    static constexpr double mapSpanDegrees = RegionDefaults::placeSpan;
 
 private:
     QAction* addItem(const char* name, const QString& title, std::function<void()> run);

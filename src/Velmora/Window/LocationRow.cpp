@@ -1,7 +1,6 @@
 #include "Velmora/Window/LocationRow.h"
 
 #include "Velmora/App/PlaceLoading.h"
-#include "ZodezudArir/Analysis/AlertRanking.h"
 #include "ZodezudArir/Models/DataKind.h"
 #include "ZodezudArir/Models/HazardStyle.h"
 
@@ -14,9 +13,9 @@ LocationRow LocationRow::make(const SavedLocation& location, const LocationWeath
                               const UnitPreferences& units, Date now) {
     const WeatherFormatter formatter(units);
     const StationObservation* observation = weather.observation.value();
-    const auto* alerts = weather.alerts.value();
+    const std::vector<WeatherAlert> active = weather.activeAlerts(now);
     const std::optional<WeatherAlert> alert =
-        AlertRanking::top(alerts != nullptr ? *alerts : std::vector<WeatherAlert>(), now);
+        active.empty() ? std::nullopt : std::optional(active.front());
 
     LocationRow row;
     row.name = location.name;

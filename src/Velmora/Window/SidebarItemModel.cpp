@@ -48,7 +48,7 @@ SidebarItemModel::SidebarItemModel(AppModel& model, std::function<Date()> clock,
         rebuildRows();
         endResetModel();
     });
-    connect(&model_, &AppModel::weatherChanged, this, &SidebarItemModel::refreshRows);
+    connect(&model_, &AppModel::weatherChanged, this, &SidebarItemModel::refreshPlace);
     connect(&model_, &AppModel::settingsChanged, this, &SidebarItemModel::refreshRows);
     rebuildRows();
 }
@@ -60,7 +60,30 @@ void SidebarItemModel::rebuildRows() {
         rows_.push_back(
             LocationRow::make(place, model_.weather(place.id), model_.settings().units, now));
     }
-    alertBadge_ = SidebarView::alertBadge(model_, now);
+    alertBadge_ = model_.activeAlertCount(now);
+}
+
+void SidebarItemModel::refreshPlace(const Uuid& id) {
+    const Date now = clock_();
+    const auto& places = model_.locations();
+    for (std::size_t offset = 0; offset < places.size() && offset < rows_.size(); ++offset) {
+        if (places[offset].id == id) {
+            rows_[offset] =
+                LocationRow::make(places[offset], model_.weather(id), model_.settings().units, now);
+            const QModelIndex changed = index(firstPlaceRow + static_cast<int>(offset));
+            emit dataChanged(changed, changed);
+        }
+    }
+    refreshBadge(now);
+}
+
+void SidebarItemModel::refreshBadge(Date now) {
+    const int badge = model_.activeAlertCount(now);
+    if (badge != alertBadge_) {
+        alertBadge_ = badge;
+        const QModelIndex alerts = pageIndex(AppModel::Section::alerts);
+        emit dataChanged(alerts, alerts, {BadgeRole});
+    }
 }
 
 void SidebarItemModel::refreshRows() {

@@ -64,6 +64,9 @@ public:
 private:
     void rebuildRows();
     void refreshRows();
+    // Rebuilds the row of the place whose weather changed, and the alert badge.
+    void refreshPlace(const Uuid& id);
+    void refreshBadge(Date now);
     // The position among the places before which dropped rows go; none outside the places.
     std::optional<int> dropOffset(int row, const QModelIndex& parent) const;
 

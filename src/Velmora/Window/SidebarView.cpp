@@ -8,7 +8,6 @@
 #include "Velmora/Window/LocationMenu.h"
 #include "Velmora/Window/SidebarDelegate.h"
 #include "Velmora/Window/SidebarItemModel.h"
-#include "ZodezudArir/Analysis/AlertRanking.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -178,19 +177,6 @@ void SidebarView::applySelection(AppModel& model, const std::vector<Item>& items
         }
         model.setShowInspector(true);
     }
-}
-
-int SidebarView::alertBadge(const AppModel& model, Date now) {
-    std::set<std::string> ids;
-    for (const SavedLocation& place : model.locations()) {
-        const LocationWeather weather = model.weather(place.id);
-        if (const auto* alerts = weather.alerts.value()) {
-            for (const WeatherAlert& alert : AlertRanking::activeSorted(*alerts, now)) {
-                ids.insert(alert.id);
-            }
-        }
-    }
-    return static_cast<int>(ids.size());
 }
 
 // Highlights the model's page and place; the list's own selection never decides them.

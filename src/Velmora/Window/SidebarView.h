@@ -47,8 +47,6 @@ public:
     // left it. A page item shows the page; a place item other than the selected one selects it,
     // moves the map to it while the map is shown, and shows the inspector. Nothing is deselected.
     static void applySelection(AppModel& model, const std::vector<Item>& items);
-    // The number of distinct active alerts over all saved places at `now`.
-    static int alertBadge(const AppModel& model, Date now);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,12 +1,17 @@
 #include "Velmora/Work/BackgroundTask.h"
 
-#include <thread>
+#include "Velmora/Work/WorkerPool.h"
 
 namespace velmora {
 
 std::shared_ptr<BackgroundTask> BackgroundTask::start(std::function<void(std::stop_token)> work) {
+    return start(*WorkerPool::shared(), std::move(work));
+}
+
+std::shared_ptr<BackgroundTask> BackgroundTask::start(WorkerPool& pool,
+                                                      std::function<void(std::stop_token)> work) {
     auto task = std::make_shared<BackgroundTask>();
-    std::thread([token = task->token(), work = std::move(work)] { work(token); }).detach();
+    pool.submit(task->stop_, std::move(work));
     return task;
 }
 

@@ -1,5 +1,6 @@
 #include "Velmora/Work/QtMainQueue.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
 #include <chrono>
@@ -7,17 +8,28 @@
 
 namespace velmora {
 
+QtMainQueue::QtMainQueue(QObject* context)
+    : context_(std::make_shared<const QPointer<QObject>>(context)) {}
+
 void QtMainQueue::post(std::function<void()> work) {
-    if (context_.isNull()) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) {
         return;
     }
-    QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        application,
+        [context = context_, work = std::move(work)] {
+            if (!context->isNull()) {
+                work();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 std::shared_ptr<PendingCall> QtMainQueue::postAfter(double seconds, std::function<void()> work) {
     auto pending = std::make_shared<PendingCall>();
     const auto milliseconds = static_cast<int>(std::lround(std::max(0.0, seconds) * 1000.0));
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, context_,
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, context_->data(),
                        [pending, work = std::move(work)] {
                            if (!pending->isCancelled()) {
                                work();

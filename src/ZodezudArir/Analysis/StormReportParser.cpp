@@ -1,6 +1,7 @@
 #include "ZodezudArir/Analysis/StormReportParser.h"
 
 #include "ZodezudArir/Models/DecimalText.h"
+#include "ZodezudArir/Models/TimeZones.h"
 #include "ZodezudArir/Models/UnicodeText.h"
 
 #include <algorithm>
@@ -190,14 +191,8 @@ std::optional<Date> instantOfWallClock(double wallClockSeconds, std::string_view
 }
 
 const std::string& defaultZone() {
-    static const std::string zone = [] {
-        const std::unique_ptr<icu::TimeZone> newYork(
-            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8("America/New_York")));
-        icu::UnicodeString id;
-        const bool known =
-            newYork && newYork->getID(id) != icu::UnicodeString::fromUTF8(UCAL_UNKNOWN_ZONE_ID);
-        return std::string(known ? "America/New_York" : "Etc/UTC");
-    }();
+    static const std::string zone =
+        TimeZones::isKnown(TimeZones::region) ? std::string(TimeZones::region) : "Etc/UTC";
     return zone;
 }
 

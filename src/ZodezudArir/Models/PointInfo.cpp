@@ -2,35 +2,12 @@
 
 #include "ZodezudArir/Models/Hashing.h"
 #include "ZodezudArir/Models/RecordCoding.h"
-
-#include <memory>
-#include <unicode/timezone.h>
-#include <unicode/ucal.h>
-#include <unicode/unistr.h>
+#include "ZodezudArir/Models/TimeZones.h"
 
 namespace velmora {
 
-namespace {
-
-std::string identifier(const icu::TimeZone& zone) {
-    icu::UnicodeString id;
-    zone.getID(id);
-    std::string text;
-    id.toUTF8String(text);
-    return text;
-}
-
-} // namespace
-
 std::string PointInfo::timeZone() const {
-    const std::unique_ptr<icu::TimeZone> zone(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZoneIdentifier)));
-    // ICU answers an empty or unknown name with its "Etc/Unknown" zone rather than failing.
-    if (std::string id = identifier(*zone); id != UCAL_UNKNOWN_ZONE_ID) {
-        return id;
-    }
-    const std::unique_ptr<icu::TimeZone> current(icu::TimeZone::createDefault());
-    return identifier(*current);
+    return TimeZones::knownOrDevice(timeZoneIdentifier);
 }
 
 std::optional<std::string> PointInfo::placeName() const {

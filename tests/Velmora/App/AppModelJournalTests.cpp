@@ -39,7 +39,9 @@ protected:
         return ids;
     }
 
-    std::vector<StormEntry> storedJournal() const {
+    // What is on disk once every save asked for has been written.
+    std::vector<StormEntry> storedJournal() {
+        harness.settle();
         return JournalStore(journalFolder()).load().first;
     }
     fs::path journalFolder() const { return harness.dataFolder() / "Journal"; }
@@ -66,7 +68,8 @@ protected:
         EXPECT_TRUE(settleUntil(harness, [&answer] { return answer.has_value(); }));
         return answer.value_or(std::nullopt);
     }
-    bool copyExists(const JournalPhoto& photo) const {
+    bool copyExists(const JournalPhoto& photo) {
+        harness.settle();
         return fs::exists(journalFolder() / "Photos" / photo.fileName);
     }
 
@@ -144,6 +147,7 @@ TEST(AppModelJournal, DeletingTheSelectedEntrySelectsTheNextOlderOne) {
         auto expected = before;
         expected.erase(expected.begin() + static_cast<long>(c.deleted));
         EXPECT_EQ(model.journal(), expected);
+        harness.settle();
         EXPECT_EQ(JournalStore(harness.dataFolder() / "Journal").load().first, expected);
         EXPECT_EQ(model.selectedEntryID(),
                   c.selectedAfter ? std::optional(before[*c.selectedAfter].id) : std::nullopt);
@@ -329,6 +333,7 @@ TEST_F(AppModelJournalTest, AFailedSaveKeepsTheChangeInMemory) {
     const auto stored = storedJournal();
 
     breakJournalSaves(model, ids[0]);
+    ASSERT_TRUE(harness.settle());
 
     EXPECT_EQ(model.storageProblem(),
               "Couldn't save the storm journal: The number at /0/measurements/0/depthMM is not "

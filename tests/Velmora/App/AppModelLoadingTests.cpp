@@ -96,12 +96,34 @@ TEST(AppModelLoading, PointFirstThenTheOtherFiveAppliedInFixedOrder) {
 
     scene.harness.live.alerts->pointAlerts.succeedNext(test::fetched(std::vector<WeatherAlert>{}));
     scene.harness.settle();
+    // The point arrives together with the loading flags of the four values that need it.
     const std::vector<std::string> expected = {
-        "p* o f h g a*",     "p+ o f h g a*",     "p+ o* f* h* g* a*", "p+ o* f* h* g* a+",
-        "p+ o+ f* h* g* a+", "p+ o+ f* h* g+ a+", "p+ o+ f+ h* g+ a+", "p+ o+ f+ h+ g+ a+",
+        "p* o f h g a*",     "p+ o* f* h* g* a*", "p+ o* f* h* g* a+", "p+ o+ f* h* g* a+",
+        "p+ o+ f* h* g+ a+", "p+ o+ f+ h* g+ a+", "p+ o+ f+ h+ g+ a+",
     };
     EXPECT_EQ(scene.states, expected);
     EXPECT_EQ(forecasts.observations.arguments().front(), test::pointOf("BUF"));
+}
+
+// A quit or a mode switch cancels the load while its point request waits: the load asks for
+// nothing more, so no request starts after the model is gone.
+TEST(AppModelLoading, ACancelledLoadStartsNoFurtherRequest) {
+    for (const bool quit : {false, true}) {
+        LoadingScene scene;
+        auto& model = scene.start();
+        auto& points = scene.harness.live.forecasts->points;
+        scene.harness.queue->drain();
+        ASSERT_TRUE(points.waitForCalls(1));
+
+        if (quit) {
+            scene.harness.destroyModel();
+        } else {
+            model.setSampleMode(true);
+        }
+        ASSERT_TRUE(scene.harness.settle());
+        EXPECT_EQ(scene.harness.live.alerts->pointAlerts.callCount(), 0u) << quit;
+        EXPECT_EQ(scene.harness.live.forecasts->observations.callCount(), 0u) << quit;
+    }
 }
 
 TEST(AppModelLoading, SecondRefreshWhileLoadingNeitherStartsNorStamps) {

@@ -35,7 +35,9 @@ Coordinate spread(int index) {
     return {42.0 + 0.1 * index, -78.0};
 }
 
-std::vector<SavedLocation> storedLocations(const test::AppModelHarness& harness) {
+// What is on disk once every save asked for has been written.
+std::vector<SavedLocation> storedLocations(test::AppModelHarness& harness) {
+    harness.settle();
     return JSONFileStore<std::vector<SavedLocation>>(harness.dataFolder() / "locations.json")
         .load({})
         .first;
@@ -272,7 +274,7 @@ TEST_F(AppModelPlacesTest, AddingReloadsRegionalAlertsOnlyForAnAreaNotYetCovered
 
     // No list is held yet.
     add(model, "First", spread(0));
-    EXPECT_TRUE(callsStayAt(areaAlerts, 2));
+    EXPECT_TRUE(callsStayAt(harness, areaAlerts, 2));
     areaAlerts.succeedAll(test::fetched(std::vector<WeatherAlert>{}));
     ASSERT_TRUE(settleUntil(harness, [&] { return model.regionalAlerts().fetched.has_value(); }));
 
@@ -284,7 +286,7 @@ TEST_F(AppModelPlacesTest, AddingReloadsRegionalAlertsOnlyForAnAreaNotYetCovered
     for (const auto& [index, requests] : additions) {
         SCOPED_TRACE(index);
         add(model, "Place", spread(index));
-        EXPECT_TRUE(callsStayAt(areaAlerts, requests));
+        EXPECT_TRUE(callsStayAt(harness, areaAlerts, requests));
         harness.settle();
     }
 }
@@ -321,6 +323,7 @@ TEST_F(AppModelPlacesTest, RenameTrimsAndKeepsTheFirst80Characters) {
         model.rename(place.id, c.to);
 
         EXPECT_EQ(model.locations().front().name, c.stored.value_or(before.front().name));
+        ASSERT_TRUE(harness.settle());
         EXPECT_EQ(fs::exists(locationsFile()), c.stored.has_value());
         EXPECT_EQ(model.selectedLocationID(), place.id);
     }
@@ -379,7 +382,7 @@ TEST_F(AppModelPlacesTest, RemovingAPlaceDropsItsWeatherAndItsRunningLoad) {
     model.remove(gone.id);
     EXPECT_FALSE(model.weather().contains(gone.id));
     harness.live.answerEverything();
-    ASSERT_TRUE(test::waitUntilAnswered(points));
+    ASSERT_TRUE(test::waitUntilAnswered(harness, points));
     ASSERT_TRUE(
         settleUntil(harness, [&] { return model.weather(keep.id).point.fetched.has_value(); }));
     harness.settle();
@@ -421,6 +424,7 @@ TEST_F(AppModelPlacesTest, MovingByAStepStaysInsideTheList) {
         model.move(test.id, test.by);
 
         EXPECT_EQ(names(model.locations()), test.order);
+        ASSERT_TRUE(harness.settle());
         EXPECT_EQ(fs::exists(locationsFile()), test.canMove);
         EXPECT_EQ(model.selectedLocationID(), a.id);
     }
@@ -463,6 +467,7 @@ TEST_F(AppModelPlacesTest, AFailedSaveIsShownAndTheChangeIsWrittenByTheNextSave)
     std::ofstream(harness.dataFolder()).put('x');
 
     model.rename(a.id, "Home");
+    ASSERT_TRUE(harness.settle());
 
     EXPECT_EQ(model.storageProblem(), "Couldn't save your locations: Not a directory.");
     EXPECT_EQ(model.locations().front().name, "Home");

@@ -130,7 +130,7 @@ TEST_F(AppModelRegionalTest, AFailedRequestKeepsTheListAndStillCompletesItsOutli
     zoneShapes().failNext(WeatherError::http(500));
     answerRegionalAlerts(model, alertList({alert}));
     ASSERT_TRUE(zoneShapes().waitForCalls(1));
-    ASSERT_TRUE(waitUntilAnswered(zoneShapes()));
+    ASSERT_TRUE(waitUntilAnswered(harness, zoneShapes()));
     harness.settle();
     EXPECT_EQ(model.regionalAlerts().fetched->value, std::vector{alert});
     EXPECT_TRUE(model.zoneShapes().empty());
@@ -175,16 +175,16 @@ TEST_F(AppModelRegionalTest, OnlyMissingOutlinesOfAlertsInForceAreFetchedFourAtA
     answerRegionalAlerts(model, alertList(alerts));
 
     std::size_t calls = 2 + 4;
-    ASSERT_TRUE(callsStayAt(zoneShapes(), calls));
+    ASSERT_TRUE(callsStayAt(harness, zoneShapes(), calls));
     while (calls < 2 + 7) {
         EXPECT_EQ(zoneShapes().waitingCount(), 4u);
         zoneShapes().succeedNext(squareAround(rochester));
-        ASSERT_TRUE(callsStayAt(zoneShapes(), ++calls));
+        ASSERT_TRUE(callsStayAt(harness, zoneShapes(), ++calls));
     }
     for (int left = 4; left > 0; --left) {
         zoneShapes().succeedNext(std::nullopt);
     }
-    ASSERT_TRUE(waitUntilAnswered(zoneShapes()));
+    ASSERT_TRUE(waitUntilAnswered(harness, zoneShapes()));
     harness.settle();
 
     const auto arguments = zoneShapes().arguments();
@@ -250,7 +250,7 @@ TEST_F(AppModelRegionalTest, LateOutlinesOfTheOtherModeAreDropped) {
 
     model.setSampleMode(true);
     zoneShapes().succeedNext(squareAround(buffalo));
-    ASSERT_TRUE(waitUntilAnswered(zoneShapes()));
+    ASSERT_TRUE(waitUntilAnswered(harness, zoneShapes()));
     harness.settle();
 
     EXPECT_TRUE(model.zoneShapes().empty());
@@ -307,30 +307,30 @@ TEST_F(AppModelRegionalTest, AtMostFourRegionalPlacesLoadAtOnceEachPointFirst) {
     for (const auto& [name, weather] : model.regional()) {
         EXPECT_TRUE(weather.isLoading) << name;
     }
-    ASSERT_TRUE(callsStayAt(forecasts.points, 4));
+    ASSERT_TRUE(callsStayAt(harness, forecasts.points, 4));
     EXPECT_THAT(forecasts.points.arguments(),
                 UnorderedElementsAre(places[0].coordinate, places[1].coordinate,
                                      places[2].coordinate, places[3].coordinate));
     // A second call while the run is under way starts nothing.
     model.refreshRegional();
-    ASSERT_TRUE(callsStayAt(forecasts.points, 4));
+    ASSERT_TRUE(callsStayAt(harness, forecasts.points, 4));
 
     // With its point in, each place asks for its observation, grid and alerts at once; no fifth
     // place starts while the four are busy.
     for (int place = 0; place < 4; ++place) {
         forecasts.points.succeedNext(test::fetched(test::pointOf("BUF")));
     }
-    ASSERT_TRUE(callsStayAt(forecasts.observations, 4));
-    ASSERT_TRUE(callsStayAt(forecasts.grids, 4));
-    ASSERT_TRUE(callsStayAt(pointAlerts, 4));
+    ASSERT_TRUE(callsStayAt(harness, forecasts.observations, 4));
+    ASSERT_TRUE(callsStayAt(harness, forecasts.grids, 4));
+    ASSERT_TRUE(callsStayAt(harness, pointAlerts, 4));
     for (int place = 0; place < 4; ++place) {
         forecasts.observations.succeedNext(test::fetched(StationObservation{}));
         forecasts.grids.succeedNext(test::fetched(GridForecast{}));
     }
-    ASSERT_TRUE(callsStayAt(forecasts.points, 4));
+    ASSERT_TRUE(callsStayAt(harness, forecasts.points, 4));
     // The place whose alerts arrive is done, and only then does the fifth start.
     pointAlerts.succeedNext(alertList({}));
-    ASSERT_TRUE(callsStayAt(forecasts.points, 5));
+    ASSERT_TRUE(callsStayAt(harness, forecasts.points, 5));
     EXPECT_EQ(forecasts.points.arguments()[4], places[4].coordinate);
 
     harness.clock.advance(30);
@@ -400,7 +400,7 @@ TEST_F(AppModelRegionalTest, SwitchingModesStopsTheRunningRegionalLoad) {
     // Points already on their way when the run is cancelled.
     points.setIgnoresCancellation(true);
     model.refreshRegional();
-    ASSERT_TRUE(callsStayAt(points, 4));
+    ASSERT_TRUE(callsStayAt(harness, points, 4));
 
     model.setSampleMode(true);
     EXPECT_TRUE(model.regional().empty());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -28,7 +29,9 @@ AppSettings withRadar(bool on) {
     return settings;
 }
 
-AppSettings storedSettings(const test::AppModelHarness& harness) {
+// What is on disk once every save asked for has been written.
+AppSettings storedSettings(test::AppModelHarness& harness) {
+    harness.settle();
     return JSONFileStore<AppSettings>(harness.dataFolder() / "settings.json")
         .load(AppSettings())
         .first;
@@ -192,6 +195,7 @@ TEST(AppModelSettings, TheNextSuccessfulSaveWritesTheWholeRecord) {
     auto& model = startModel(harness);
     breakDataFolder(harness);
     model.updateSettings([](AppSettings& s) { s.nwsContact = "spotter@example.com"; });
+    ASSERT_TRUE(harness.settle());
     ASSERT_TRUE(model.storageProblem().has_value());
 
     fs::remove(harness.dataFolder());
@@ -229,8 +233,9 @@ TEST(AppModelSampleMode, SwitchingKeepsTheUsersDataAndDropsWhatWasLoaded) {
     const auto journal = model.journal();
     const auto updatedAt = model.regionalUpdatedAt();
     ASSERT_TRUE(updatedAt.has_value());
-    int weatherNotified = 0;
-    QObject::connect(&model, &AppModel::weatherChanged, [&] { ++weatherNotified; });
+    std::vector<Uuid> weatherNotified;
+    QObject::connect(&model, &AppModel::weatherChanged,
+                     [&](const Uuid& id) { weatherNotified.push_back(id); });
 
     model.setSampleMode(true);
 
@@ -240,7 +245,8 @@ TEST(AppModelSampleMode, SwitchingKeepsTheUsersDataAndDropsWhatWasLoaded) {
     EXPECT_EQ(model.radar()->provider(), harness.sample.radar);
     EXPECT_EQ(harness.sampleTimes, std::vector{harness.clock.now()});
     EXPECT_TRUE(model.weather().empty());
-    EXPECT_EQ(weatherNotified, 1);
+    // One change for each place whose weather was dropped.
+    EXPECT_THAT(weatherNotified, testing::UnorderedElementsAre(first.id, second.id));
     EXPECT_TRUE(model.regional().empty());
     EXPECT_TRUE(model.zoneShapes().empty());
     EXPECT_FALSE(model.regionalAlerts().fetched || model.regionalAlerts().isLoading ||
@@ -267,17 +273,18 @@ TEST(AppModelSampleMode, SwitchingToTheCurrentModeChangesNothing) {
     auto& model = startModel(harness);
     ASSERT_TRUE(harness.live.forecasts->points.waitForCalls(1));
     int notified = 0;
-    for (const auto signal : {&AppModel::isSampleModeChanged, &AppModel::weatherChanged,
-                              &AppModel::regionalAlertsChanged, &AppModel::stormReportsChanged}) {
+    for (const auto signal : {&AppModel::isSampleModeChanged, &AppModel::regionalAlertsChanged,
+                              &AppModel::stormReportsChanged}) {
         QObject::connect(&model, signal, [&notified] { ++notified; });
     }
+    QObject::connect(&model, &AppModel::weatherChanged, [&notified] { ++notified; });
 
     model.setSampleMode(false);
     EXPECT_EQ(notified, 0);
 
     // The running load was not cancelled: its point still arrives.
     harness.live.answerEverything();
-    ASSERT_TRUE(waitUntilAnswered(harness.live.forecasts->points));
+    ASSERT_TRUE(waitUntilAnswered(harness, harness.live.forecasts->points));
     harness.settle();
     EXPECT_TRUE(model.weather(place.id).point.fetched.has_value());
 
@@ -328,9 +335,9 @@ TEST(AppModelSampleMode, LateResultsOfTheOtherModeAreDropped) {
         before.answerEverything();
         before.forecasts->points.succeedAll(test::fetched(test::pointOf("ALY")));
         before.alerts->areaAlerts.succeedAll(test::fetched(std::vector{WeatherAlert{}}));
-        ASSERT_TRUE(waitUntilAnswered(before.forecasts->points));
-        ASSERT_TRUE(waitUntilAnswered(before.alerts->areaAlerts));
-        ASSERT_TRUE(waitUntilAnswered(before.stormReports->reports));
+        ASSERT_TRUE(waitUntilAnswered(harness, before.forecasts->points));
+        ASSERT_TRUE(waitUntilAnswered(harness, before.alerts->areaAlerts));
+        ASSERT_TRUE(waitUntilAnswered(harness, before.stormReports->reports));
         harness.settle();
 
         const auto weather = model.weather(place.id);
@@ -341,7 +348,7 @@ TEST(AppModelSampleMode, LateResultsOfTheOtherModeAreDropped) {
 
         // The loads of the mode now in use still deliver.
         after.answerEverything();
-        ASSERT_TRUE(waitUntilAnswered(after.forecasts->points));
+        ASSERT_TRUE(waitUntilAnswered(harness, after.forecasts->points));
         harness.settle();
         ASSERT_TRUE(model.weather(place.id).point.fetched.has_value());
         EXPECT_EQ(model.weather(place.id).point.fetched->value.office, "BUF");

@@ -183,17 +183,6 @@ void setModified(const fs::path& file, Date date) {
     fs::last_write_time(file, std::chrono::file_clock::from_sys(time));
 }
 
-// Polls for a worker's effect for up to a few seconds.
-bool eventually(const std::function<bool()>& condition) {
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
 TEST(AppModelStartup, PrunesCachedResponsesOlderThanSevenDays) {
     test::AppModelHarness harness;
     harness.writeDataFile("Cache/old", "{}");
@@ -204,7 +193,8 @@ TEST(AppModelStartup, PrunesCachedResponsesOlderThanSevenDays) {
     setModified(young, harness.clock.now() - 604799);
 
     harness.startModel();
-    EXPECT_TRUE(eventually([&] { return !fs::exists(old); }));
+    ASSERT_TRUE(harness.settle());
+    EXPECT_FALSE(fs::exists(old));
     EXPECT_TRUE(fs::exists(young));
 }
 
@@ -299,10 +289,12 @@ TEST(AppModelStartup, CompletingOnboardingAgainStillSavesAndHidesTheWelcomeSheet
     model.completeOnboarding();
     EXPECT_TRUE(model.settings().hasCompletedOnboarding);
     EXPECT_FALSE(model.showWelcome());
+    ASSERT_TRUE(harness.settle());
     EXPECT_TRUE(fs::exists(file));
 
     fs::remove(file);
     model.completeOnboarding();
+    ASSERT_TRUE(harness.settle());
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(notified, 2);
 }

@@ -1,6 +1,8 @@
 #include "Velmora/App/RadarController.h"
 #include "Velmora/Support/ManualQueue.h"
 #include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Support/Settling.h"
+#include "Velmora/Work/WorkerPool.h"
 #include "ZodezudArir/Models/CancellationError.h"
 #include "ZodezudArir/Providers/RadarProviding.h"
 
@@ -13,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -89,7 +92,11 @@ public:
     Fetched<RadarTimeline> timeline(std::stop_token stop) const override {
         std::unique_lock lock(mutex_);
         ++timelineCalls_;
-        if (!changed_.wait(lock, stop, [this] { return !timelineAnswers_.empty(); })) {
+        const auto waiting = waitingTimelines_.insert(waitingTimelines_.end(), stop);
+        const bool answered =
+            changed_.wait(lock, stop, [this] { return !timelineAnswers_.empty(); });
+        waitingTimelines_.erase(waiting);
+        if (!answered) {
             throw CancellationError();
         }
         auto answer = std::move(timelineAnswers_.front());
@@ -109,11 +116,13 @@ public:
         changed_.notify_all();
         const Key key{time.secondsSinceReferenceDate(), box.minX};
         const auto answered = [&] { return imageAnswers_.contains(key); };
+        const auto waiting = waitingImages_.insert(waitingImages_.end(), {key, stop});
         if (ignoresCancellation_) {
             changed_.wait(lock, answered);
         } else {
             changed_.wait(lock, stop, answered);
         }
+        waitingImages_.erase(waiting);
         --inFlight_;
         const auto found = imageAnswers_.find(key);
         if (found == imageAnswers_.end()) {
@@ -191,6 +200,22 @@ public:
         std::lock_guard lock(mutex_);
         return legendCalls_;
     }
+    // Calls that stay blocked until the test answers or cancels them.
+    std::size_t stuckCount() const {
+        std::lock_guard lock(mutex_);
+        const auto live = [](const std::stop_token& stop) { return !stop.stop_requested(); };
+        const auto waitingTimelines = static_cast<std::size_t>(
+            std::count_if(waitingTimelines_.begin(), waitingTimelines_.end(), live));
+        std::size_t stuck = waitingTimelines > timelineAnswers_.size()
+                                ? waitingTimelines - timelineAnswers_.size()
+                                : 0;
+        for (const auto& [key, stop] : waitingImages_) {
+            if (!imageAnswers_.contains(key) && (ignoresCancellation_ || live(stop))) {
+                ++stuck;
+            }
+        }
+        return stuck;
+    }
 
 private:
     using Key = std::pair<double, double>;
@@ -202,6 +227,8 @@ private:
     mutable std::map<Key, ImageAnswer> imageAnswers_;
     mutable std::deque<LegendAnswer> legendAnswers_;
     mutable std::vector<ImageCall> calls_;
+    mutable std::list<std::stop_token> waitingTimelines_;
+    mutable std::list<std::pair<Key, std::stop_token>> waitingImages_;
     mutable int inFlight_ = 0;
     mutable int maxInFlight_ = 0;
     mutable int timelineCalls_ = 0;
@@ -213,22 +240,29 @@ private:
 // answered before the end, so no worker outlives the test.
 struct Harness {
     std::shared_ptr<test::ManualQueue> queue = std::make_shared<test::ManualQueue>();
+    std::shared_ptr<WorkerPool> workers = std::make_shared<WorkerPool>(32);
     std::shared_ptr<FakeRadar> radar;
     std::unique_ptr<RadarController> controller;
 
     explicit Harness(bool available = true)
         : radar(std::make_shared<FakeRadar>(available)),
-          controller(std::make_unique<RadarController>(radar, queue)) {}
+          controller(std::make_unique<RadarController>(radar, queue, workers)) {}
 
     ~Harness() {
         controller.reset();
-        queue->settle();
+        workers->shutdown();
+        queue->drain();
+    }
+
+    // Applies what the workers post until every request has ended or waits for an answer.
+    void settle() {
+        ASSERT_TRUE(test::settleWork(*queue, *workers, [this] { return radar->stuckCount(); }));
     }
 
     void loadTimeline(int first, int count) {
         radar->answerTimeline(timelineOf(first, count));
         controller->refreshTimeline();
-        queue->settle();
+        settle();
     }
 
     void answerFrames(const Viewport& viewport, int first, int count, int tag) {
@@ -257,7 +291,7 @@ struct Harness {
         answerFrames(viewport, frameNumber(frames.front()), static_cast<int>(frames.size()), tag);
         controller->setViewport(viewport);
         queue->advance(0.36);
-        queue->settle();
+        settle();
     }
 
     // Waits for the results of `count` answered requests and applies them.
@@ -289,7 +323,7 @@ TEST(RadarControllerTests, FirstLoadShowsTheNewestFrameAndFetchesNewestFirstFour
     h.radar->answerLegend(png(200));
     h.controller->refreshTimeline();
     EXPECT_TRUE(h.controller->timeline().isLoading);
-    h.queue->settle();
+    h.settle();
     EXPECT_FALSE(h.controller->timeline().isLoading);
     EXPECT_EQ(h.controller->frameIndex(), 12);
     ASSERT_TRUE(h.controller->legend());
@@ -326,7 +360,7 @@ TEST(RadarControllerTests, FirstLoadShowsTheNewestFrameAndFetchesNewestFirstFour
             EXPECT_EQ(tagOf(*h.controller->currentImage()), 13);
         }
     }
-    h.queue->settle();
+    h.settle();
 
     EXPECT_EQ(h.radar->maxConcurrentImageCalls(), 4);
     EXPECT_EQ(h.controller->images().size(), 13u);
@@ -374,7 +408,7 @@ TEST(RadarControllerTests, RefreshKeepsOrMovesTheFrameByTheLoadableRule) {
         }
         h.radar->answerTimeline(c.answer);
         h.controller->refreshTimeline();
-        h.queue->settle();
+        h.settle();
 
         EXPECT_FALSE(h.controller->timeline().isLoading);
         EXPECT_EQ(h.controller->frameIndex(), c.expectedIndex);
@@ -393,7 +427,7 @@ TEST(RadarControllerTests, RefreshWithOneNewScanFetchesOnlyThatScanAndDropsTheOl
     h.radar->answerTimeline(timelineOf(1, 13));
     h.radar->answerImage(13, viewport, png(2));
     h.controller->refreshTimeline();
-    h.queue->settle();
+    h.settle();
 
     const auto calls = h.radar->imageCalls();
     ASSERT_EQ(calls.size(), 14u);
@@ -431,7 +465,7 @@ TEST(RadarControllerTests, NewRegionReplacesTheOldImagesOnlyOnceItsNewestFrameIs
     EXPECT_EQ(tagsOf(h.controller->images()), (std::vector<int>{2, 2}));
 
     h.answerFrames(second, 0, 3, 2);
-    h.queue->settle();
+    h.settle();
     EXPECT_EQ(tagsOf(h.controller->images()), std::vector<int>(5, 2));
 }
 
@@ -446,7 +480,7 @@ TEST(RadarControllerTests, FailedNewestFrameOfANewRegionKeepsTheOldRegion) {
     h.radar->answerImage(4, second, WeatherError::http(500));
     h.controller->setViewport(second);
     h.queue->advance(0.36);
-    h.queue->settle();
+    h.settle();
 
     EXPECT_EQ(h.controller->displayedViewport(), first);
     EXPECT_EQ(tagsOf(h.controller->images()), std::vector<int>(5, 1));
@@ -456,14 +490,12 @@ TEST(RadarControllerTests, FailedNewestFrameOfANewRegionKeepsTheOldRegion) {
     // The next load fetches the whole region again and clears the failure as it starts.
     h.radar->answerTimeline(timelineOf(0, 5));
     h.controller->refreshTimeline();
-    ASSERT_TRUE(h.queue->waitForPosted(1));
-    h.queue->drain();
-    ASSERT_TRUE(h.queue->waitForPosted(1)); // the legend answer, then the load starts
-    h.queue->drain();
+    // The timeline, then the legend answer; then the load starts and waits for its frames.
+    h.settle();
     EXPECT_FALSE(h.controller->frameError());
     EXPECT_EQ(h.controller->loading(), (Progress{0, 5}));
     h.answerFrames(second, 0, 5, 3);
-    h.queue->settle();
+    h.settle();
     EXPECT_EQ(h.radar->imageCalls().size(), 15u);
     EXPECT_EQ(h.controller->displayedViewport(), second);
     EXPECT_EQ(tagsOf(h.controller->images()), std::vector<int>(5, 3));
@@ -502,7 +534,7 @@ TEST(RadarControllerTests, FrameFailuresAreSummedUpWhenTheLoadEnds) {
         }
         h.controller->setViewport(viewport);
         h.queue->advance(0.36);
-        h.queue->settle();
+        h.settle();
 
         EXPECT_FALSE(h.controller->loading());
         EXPECT_EQ(h.controller->frameError(), c.expectedError);
@@ -525,7 +557,7 @@ TEST(RadarControllerTests, ViewportChangesLoadOnlyTheLastRegionAfterAQuietTime) 
     EXPECT_FALSE(h.controller->loading());
     EXPECT_FALSE(h.controller->displayedViewport());
     h.queue->advance(0.16);
-    h.queue->settle();
+    h.settle();
 
     const auto calls = h.radar->imageCalls();
     ASSERT_EQ(calls.size(), 3u);
@@ -538,7 +570,7 @@ TEST(RadarControllerTests, ViewportChangesLoadOnlyTheLastRegionAfterAQuietTime) 
     h.controller->setViewport(first);
     h.controller->setViewport(second);
     h.queue->advance(0.36);
-    h.queue->settle();
+    h.settle();
     EXPECT_EQ(h.radar->imageCalls().size(), 3u);
     EXPECT_EQ(h.controller->images().size(), 3u);
 }
@@ -568,7 +600,7 @@ TEST(RadarControllerTests, ANewLoadDropsTheLateResultsOfTheOneItReplaced) {
     EXPECT_EQ(h.controller->loading(), (Progress{0, 6}));
 
     h.answerFrames(second, 0, 6, 2);
-    h.queue->settle();
+    h.settle();
     EXPECT_EQ(h.controller->displayedViewport(), second);
     EXPECT_EQ(tagsOf(h.controller->images()), std::vector<int>(6, 2));
     EXPECT_EQ(regionChanges, 1);
@@ -697,7 +729,7 @@ TEST(RadarControllerTests, CurrentImageFallsBackOnlyToEarlierFrames) {
         }
         h.controller->setViewport(viewport);
         h.queue->advance(0.36);
-        h.queue->settle();
+        h.settle();
         h.controller->setFrameIndex(c.frameIndex);
 
         EXPECT_EQ(h.controller->currentFrame(), frameTime(std::min(c.frameIndex, 9)));
@@ -717,7 +749,7 @@ TEST(RadarControllerTests, UnavailableProviderFetchesNothing) {
     h.controller->refreshTimeline();
     h.controller->setViewport(viewportAt(0));
     h.queue->advance(1);
-    h.queue->settle();
+    h.settle();
     h.controller->play();
 
     EXPECT_EQ(timelineChanges, 1);
@@ -760,7 +792,7 @@ TEST(RadarControllerTests, ReplacingTheProviderStartsOverAndReloadsTheLastRegion
     EXPECT_FALSE(h.controller->legend());
     EXPECT_FALSE(h.controller->loading());
     h.queue->advance(5);
-    h.queue->settle();
+    h.settle();
     EXPECT_EQ(sample->timelineCalls(), 0);
     EXPECT_TRUE(sample->imageCalls().empty());
     EXPECT_EQ(h.controller->frameIndex(), 1);
@@ -772,7 +804,7 @@ TEST(RadarControllerTests, ReplacingTheProviderStartsOverAndReloadsTheLastRegion
         live->answerImage(index, viewport, png(2));
     }
     h.controller->replaceProvider(live);
-    h.queue->settle();
+    h.settle();
     EXPECT_EQ(live->imageCalls().size(), 4u);
     EXPECT_EQ(h.controller->displayedViewport(), viewport);
     EXPECT_EQ(tagsOf(h.controller->images()), std::vector<int>(4, 2));
@@ -789,7 +821,7 @@ TEST(RadarControllerTests, LateResultsOfAReplacedProviderAreDropped) {
     h.radar->answerLegend(std::optional<Bytes>(png(7)));
     h.radar->answerTimeline(timelineOf(0, 8));
     h.answerFrames(viewport, 0, 4, 1);
-    h.queue->settle();
+    h.settle();
 
     EXPECT_FALSE(h.controller->timeline().fetched);
     EXPECT_FALSE(h.controller->timeline().isLoading);

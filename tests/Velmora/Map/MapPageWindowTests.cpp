@@ -8,6 +8,7 @@
 #include "Velmora/Support/ManualQueue.h"
 #include "Velmora/Support/OfflineTransport.h"
 #include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Support/Settling.h"
 #include "Velmora/Window/RootView.h"
 
 #include <QApplication>
@@ -37,7 +38,10 @@ TEST(MapPageWindow, SampleModeShowsPlacesTheSampleRadarLabelAndOpensLayersWithCt
     const std::filesystem::path folder = test::harness::makeTemporaryFolder();
     std::ofstream(folder / "locations.json") << locationsFile;
     auto queue = std::make_shared<test::ManualQueue>();
+    auto workers = std::make_shared<WorkerPool>(16);
+    const auto settle = [&] { ASSERT_TRUE(test::settleWork(*queue, *workers)); };
     AppModel::Environment environment;
+    environment.workers = workers;
     environment.clock = [] { return Date(727038000); };
     environment.queue = queue;
     environment.dataFolder = folder;
@@ -46,12 +50,12 @@ TEST(MapPageWindow, SampleModeShowsPlacesTheSampleRadarLabelAndOpensLayersWithCt
     environment.reachability = std::make_unique<ReachabilitySource>();
     auto model = std::make_unique<AppModel>(std::move(environment));
     model->setSampleMode(true);
-    queue->settle();
+    settle();
     {
         RootView window(*model);
         window.resize(1360, 860);
         test::activate(window);
-        queue->settle();
+        settle();
 
         auto* page = window.findChild<MapScreen*>();
         ASSERT_NE(page, nullptr);
@@ -73,7 +77,8 @@ TEST(MapPageWindow, SampleModeShowsPlacesTheSampleRadarLabelAndOpensLayersWithCt
         EXPECT_FALSE(panel->isVisible());
     }
     model.reset();
-    queue->settle();
+    workers->shutdown();
+    queue->drain();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

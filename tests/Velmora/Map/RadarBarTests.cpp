@@ -4,6 +4,7 @@
 #include "Velmora/Support/FakeProviders.h"
 #include "Velmora/Support/ManualQueue.h"
 #include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Support/Settling.h"
 #include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Models/WeatherError.h"
 #include "ZodezudArir/Models/WeatherTime.h"
@@ -64,19 +65,20 @@ protected:
     Bar() { provider->legends.succeedAll(png(400, 40)); }
     ~Bar() override {
         provider->close();
-        queue->settle();
+        settle();
+        workers->shutdown();
     }
 
-    // Runs what the controller's workers post until `done` holds.
+    // Applies what the controller's workers post until every request has ended or waits for
+    // the test.
+    void settle() {
+        ASSERT_TRUE(test::settleWork(*queue, *workers, [this] { return provider->stuckCount(); }));
+    }
+
+    // Lets the controller's work come to rest, then tells whether `done` holds.
     bool settleUntil(const std::function<bool()>& done) {
-        for (int tries = 0; tries < 500; ++tries) {
-            queue->drain();
-            if (done()) {
-                return true;
-            }
-            queue->waitForPosted(1, std::chrono::milliseconds(10));
-        }
-        return false;
+        return test::settleWork(*queue, *workers, [this] { return provider->stuckCount(); }) &&
+               done();
     }
 
     void loadTimeline(int count) {
@@ -106,7 +108,8 @@ protected:
 
     std::shared_ptr<test::FakeRadar> provider = std::make_shared<test::FakeRadar>();
     std::shared_ptr<test::ManualQueue> queue = std::make_shared<test::ManualQueue>();
-    RadarController radar{provider, queue};
+    std::shared_ptr<WorkerPool> workers = std::make_shared<WorkerPool>(8);
+    RadarController radar{provider, queue, workers};
     Date now = frameTime(12) + 60;
     RadarBar bar{radar, nullptr, [this] { return now; }};
 };
@@ -140,7 +143,7 @@ TEST_F(Bar, OneRowStateInOrderOfPrecedence) {
 
     provider->available = false;
     radar.replaceProvider(provider);
-    queue->settle();
+    settle();
     EXPECT_EQ(bar.state(), RadarBar::State::unavailable);
     EXPECT_TRUE(shows("unavailableState"));
     EXPECT_FALSE(shows("player"));
@@ -150,7 +153,7 @@ TEST_F(Bar, OneRowStateInOrderOfPrecedence) {
 TEST_F(Bar, SampleModeShowsOnlyTheSampleProvidersCredit) {
     auto sample = SampleWeatherService::services(Date(760000000)).radar;
     radar.replaceProvider(sample);
-    queue->settle();
+    settle();
     EXPECT_EQ(bar.state(), RadarBar::State::unavailable);
     EXPECT_EQ(text("attribution"), "Radar is not simulated in Sample Data mode");
     EXPECT_EQ(find<SymbolView>("unavailableSymbol")->symbol(),

@@ -2,6 +2,7 @@
 #include "Velmora/Shell/VelmoraApp.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Support/SilentServer.h"
 #include "Velmora/Window/RootView.h"
 
 #include <QAction>
@@ -15,12 +16,15 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <random>
+#include <tuple>
 #include <vector>
 
 namespace velmora {
@@ -206,6 +210,23 @@ TEST(VelmoraApp, BothWindowsShowTheOneModel) {
     EXPECT_EQ(strip.content().style, StatusStrip::Style::sample);
 }
 
+// Three saved places and onboarding done, so the first pass loads places at once.
+void writeSavedPlaces(const QTemporaryDir& home) {
+    const std::filesystem::path folder =
+        std::filesystem::path(home.filePath(QStringLiteral("data")).toStdString()) / "Velmora";
+    std::filesystem::create_directories(folder);
+    std::vector<SavedLocation> places;
+    for (const auto& [name, latitude, longitude] :
+         {std::tuple{"Buffalo", 42.8864, -78.8784}, std::tuple{"Erie", 42.1292, -80.0851},
+          std::tuple{"Watertown", 43.9748, -75.9108}}) {
+        places.push_back(test::savedPlace(name, Coordinate{latitude, longitude}));
+    }
+    JSONFileStore<std::vector<SavedLocation>>(folder / "locations.json").save(places);
+    AppSettings settings;
+    settings.hasCompletedOnboarding = true;
+    JSONFileStore<AppSettings>(folder / "settings.json").save(settings);
+}
+
 // A port on which nothing listens: requests sent through it as a proxy fail at once, so the
 // application never reaches a real server.
 quint16 closedPort() {
@@ -216,23 +237,29 @@ quint16 closedPort() {
     return port;
 }
 
-TEST(VelmoraProcess, RunsOffscreenUntilTerminatedThenExitsCleanly) {
-    const QString binary = QStringLiteral(VELMORA_APP_BINARY);
-    ASSERT_TRUE(QFileInfo(binary).isExecutable()) << "No application at " << binary.toStdString();
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-
+// The application's environment: offscreen, its folders in `home`, every request through the
+// proxy on `proxyPort`.
+QProcessEnvironment processEnvironment(const QTemporaryDir& home, quint16 proxyPort) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(proxyPort);
     for (const char* name :
          {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
         environment.insert(QString::fromLatin1(name), proxy);
     }
     environment.remove(QStringLiteral("no_proxy"));
     environment.remove(QStringLiteral("NO_PROXY"));
+    return environment;
+}
+
+TEST(VelmoraProcess, RunsOffscreenUntilTerminatedThenExitsCleanly) {
+    const QString binary = QStringLiteral(VELMORA_APP_BINARY);
+    ASSERT_TRUE(QFileInfo(binary).isExecutable()) << "No application at " << binary.toStdString();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QProcessEnvironment environment = processEnvironment(home, closedPort());
 
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -249,6 +276,54 @@ TEST(VelmoraProcess, RunsOffscreenUntilTerminatedThenExitsCleanly) {
     const std::filesystem::path dataFolder = home.filePath(QStringLiteral("data")).toStdString();
     EXPECT_FALSE(std::filesystem::exists(dataFolder / "Velmora" / "settings.json"));
     EXPECT_FALSE(std::filesystem::exists(dataFolder / "Velmora" / "locations.json"));
+}
+
+// Quits the application at random moments of its start-up and first loads, while every request
+// hangs on a proxy that accepts connections and never answers: each quit stops the workers, and
+// the process ends cleanly without touching anything already torn down.
+TEST(VelmoraProcess, QuitsCleanlyAtAnyMomentWhileRequestsHang) {
+    const QString binary = QStringLiteral(VELMORA_APP_BINARY);
+    ASSERT_TRUE(QFileInfo(binary).isExecutable()) << "No application at " << binary.toStdString();
+    test::SilentServer proxy;
+    const unsigned seed = std::random_device()();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMilliseconds(0, 1200);
+    constexpr int quits = 50;
+    constexpr int side = 5;
+    int handledQuits = 0;
+    for (int round = 0; round < quits / side; ++round) {
+        std::vector<std::unique_ptr<QTemporaryDir>> homes;
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int run = 0; run < side; ++run) {
+            homes.push_back(std::make_unique<QTemporaryDir>());
+            writeSavedPlaces(*homes.back());
+            processes.push_back(std::make_unique<QProcess>());
+            processes.back()->setProcessEnvironment(
+                processEnvironment(*homes.back(), proxy.port()));
+            processes.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            processes.back()->start(binary, {});
+        }
+        for (auto& process : processes) {
+            ASSERT_TRUE(process->waitForStarted(10000));
+            // waitForFinished doubles as the random pause; an end before the quit is a failure.
+            EXPECT_FALSE(process->waitForFinished(delayMilliseconds(random)))
+                << "The application ended by itself; seed " << seed;
+            process->terminate();
+        }
+        for (auto& process : processes) {
+            ASSERT_TRUE(process->waitForFinished(30000)) << "seed " << seed;
+            // A quit that comes before the application has set up its handler ends it by the
+            // signal's default action, touching nothing; any other signal is a crash.
+            if (process->exitStatus() == QProcess::CrashExit) {
+                EXPECT_EQ(process->exitCode(), SIGTERM) << "seed " << seed;
+            } else {
+                EXPECT_EQ(process->exitCode(), 0) << "seed " << seed;
+                ++handledQuits;
+            }
+        }
+    }
+    EXPECT_GT(proxy.connectionCount(), 0) << "No request reached the proxy";
+    EXPECT_GE(handledQuits, quits / 2) << "Too few quits came after start-up; seed " << seed;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Velmora/Support/FakeProviders.h"
 #include "Velmora/Support/ManualQueue.h"
 #include "Velmora/Support/OfflineTransport.h"
+#include "Velmora/Support/Settling.h"
 #include "ZodezudArir/Store/JSONFileStore.h"
 #include "ZodezudArir/Store/StoreFiles.h"
 #include "ZodezudArir/Support/FakeClock.h"
@@ -23,8 +24,9 @@ namespace velmora::test {
 // An AppModel on fakes: a fresh temporary data folder (and cache folder inside it), a manual
 // main queue, a fake wall clock, fake live and sample services whose answers the test releases,
 // a reachability source the test drives and a transport that never reaches a network.
-// Destroying the harness destroys the model, ends every waiting fake call and lets the workers
-// finish before the folder is removed.
+// The model's workers run on a pool of the harness, so a test knows when the work it started is
+// done. Destroying the harness destroys the model, ends every waiting fake call and joins the
+// workers before the folder is removed.
 class AppModelHarness {
 public:
     AppModelHarness();
@@ -46,8 +48,10 @@ public:
     AppModel& model() { return *model_; }
     void destroyModel();
 
-    // Runs what the workers post until they stay quiet.
-    void settle() { queue->settle(); }
+    // Runs what the workers post until every task has ended or waits in a fake call for the test,
+    // every save has been written, and nothing is left to run on the main queue. False (and a test
+    // failure) when that does not happen within a generous bound.
+    bool settle();
     // Moves the wall clock and the steady clock on together, second by second, running the
     // refresh passes that fall due on the way.
     void passTime(double seconds);
@@ -57,6 +61,10 @@ public:
 
     FakeClock clock;
     std::shared_ptr<ManualQueue> queue = std::make_shared<ManualQueue>();
+    // Wide enough that no test's held calls leave a task waiting for a thread.
+    std::shared_ptr<WorkerPool> workers = std::make_shared<WorkerPool>(128);
+    // The model's one saving thread.
+    std::shared_ptr<WorkerPool> saves = std::make_shared<WorkerPool>(1);
     FakeServices live{false};
     FakeServices sample{true};
     std::shared_ptr<OfflineTransport> transport = std::make_shared<OfflineTransport>();
@@ -97,7 +105,8 @@ inline AppModelHarness::~AppModelHarness() {
     destroyModel();
     live.close();
     sample.close();
-    queue->settle();
+    workers->shutdown();
+    queue->drain();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
@@ -136,6 +145,8 @@ inline AppModel& AppModelHarness::startModel() {
                 return sample.services();
             },
         .reachability = std::move(source),
+        .workers = workers,
+        .saves = saves,
     };
     model_ = std::make_unique<AppModel>(std::move(environment));
     return *model_;
@@ -146,6 +157,23 @@ inline AppModel& AppModelHarness::startSettled(const std::vector<SavedLocation>&
     AppModel& started = startModel();
     settle();
     return started;
+}
+
+// The saves post only their failures, so once they are done with nothing posted, all is at rest.
+inline bool AppModelHarness::settle() {
+    for (;;) {
+        if (!settleWork(*queue, *workers,
+                        [this] { return live.stuckCount() + sample.stuckCount(); })) {
+            return false;
+        }
+        if (!saves->waitUntilIdle(std::chrono::seconds(60))) {
+            ADD_FAILURE() << "The saves did not end";
+            return false;
+        }
+        if (queue->pendingCount() == 0) {
+            return true;
+        }
+    }
 }
 
 inline void AppModelHarness::destroyModel() {

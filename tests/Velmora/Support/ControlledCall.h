@@ -37,16 +37,16 @@ public:
             const std::size_t index = arguments_.size();
             arguments_.push_back(argument);
             ++waiting_;
+            waitingCalls_.emplace(index, stop);
             changed_.notify_all();
-            const auto ready = [&] {
-                return closed_ || (!held_ && (answers_.contains(index) || automatic_));
-            };
+            const auto ready = [&] { return isReady(index); };
             if (ignoresCancellation_) {
                 changed_.wait(lock, ready);
             } else {
                 changed_.wait(lock, stop, ready);
             }
             --waiting_;
+            waitingCalls_.erase(index);
             changed_.notify_all();
             if (closed_ || !ready()) {
                 throw CancellationError();
@@ -111,6 +111,18 @@ public:
         std::lock_guard lock(mutex_);
         return waiting_;
     }
+    // Waiting calls that stay blocked until the test answers, releases, closes or cancels them:
+    // the harness counts them to know when every worker waits for the test.
+    std::size_t stuckCount() const {
+        std::lock_guard lock(mutex_);
+        std::size_t stuck = 0;
+        for (const auto& [index, stop] : waitingCalls_) {
+            if (!isReady(index) && (ignoresCancellation_ || !stop.stop_requested())) {
+                ++stuck;
+            }
+        }
+        return stuck;
+    }
 
     // Ends every waiting call and every later one with CancellationError, and waits until no call
     // waits any more.
@@ -122,6 +134,11 @@ public:
     }
 
 private:
+    // Called with the lock held.
+    bool isReady(std::size_t index) const {
+        return closed_ || (!held_ && (answers_.contains(index) || automatic_));
+    }
+
     mutable std::mutex mutex_;
     mutable std::condition_variable_any changed_;
     std::vector<Argument> arguments_;
@@ -129,6 +146,7 @@ private:
     std::size_t nextAnswer_ = 0;
     Answer automatic_;
     std::size_t waiting_ = 0;
+    std::map<std::size_t, std::stop_token> waitingCalls_;
     bool held_ = false;
     bool ignoresCancellation_ = false;
     bool closed_ = false;

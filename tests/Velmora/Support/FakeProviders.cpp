@@ -50,10 +50,19 @@ std::optional<GeoShape> FakeAlerts::zoneShape(const std::string& zoneURL,
     return zoneShapes(zoneURL, stop);
 }
 
+std::size_t FakeForecasts::stuckCount() const {
+    return points.stuckCount() + observations.stuckCount() + forecasts.stuckCount() +
+           hourlyForecasts.stuckCount() + grids.stuckCount();
+}
+
 void FakeAlerts::close() {
     pointAlerts.close();
     areaAlerts.close();
     zoneShapes.close();
+}
+
+std::size_t FakeAlerts::stuckCount() const {
+    return pointAlerts.stuckCount() + areaAlerts.stuckCount() + zoneShapes.stuckCount();
 }
 
 Fetched<std::vector<StormReport>>
@@ -63,6 +72,10 @@ FakeStormReports::recentReports(const std::string& office, Date since, std::stop
 
 void FakeStormReports::close() {
     reports.close();
+}
+
+std::size_t FakeStormReports::stuckCount() const {
+    return reports.stuckCount();
 }
 
 Fetched<RadarTimeline> FakeRadar::timeline(std::stop_token stop) const {
@@ -82,6 +95,10 @@ void FakeRadar::close() {
     timelines.close();
     legends.close();
     images.close();
+}
+
+std::size_t FakeRadar::stuckCount() const {
+    return timelines.stuckCount() + legends.stuckCount() + images.stuckCount();
 }
 
 WeatherServices FakeServices::services() const {
@@ -107,6 +124,11 @@ void FakeServices::close() {
     alerts->close();
     radar->close();
     stormReports->close();
+}
+
+std::size_t FakeServices::stuckCount() const {
+    return forecasts->stuckCount() + alerts->stuckCount() + radar->stuckCount() +
+           stormReports->stuckCount();
 }
 
 PointInfo pointOf(const std::string& office) {

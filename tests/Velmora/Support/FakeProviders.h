@@ -13,6 +13,7 @@
 #include "ZodezudArir/Models/StormReport.h"
 #include "ZodezudArir/Models/WeatherAlert.h"
 #include "ZodezudArir/Providers/WeatherServices.h"
+#include "ZodezudArir/Support/JSONPrinters.h"
 
 #include <atomic>
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     Fetched<GridForecast> gridForecast(const PointInfo& point, std::stop_token stop) const override;
 
     void close();
+    // Calls blocked until the test acts (see ControlledCall::stuckCount).
+    std::size_t stuckCount() const;
 };
 
 class FakeAlerts : public AlertProviding {
@@ -57,6 +60,8 @@ public:
                                       std::stop_token stop) const override;
 
     void close();
+    // Calls blocked until the test acts (see ControlledCall::stuckCount).
+    std::size_t stuckCount() const;
 };
 
 class FakeStormReports : public StormReportProviding {
@@ -72,6 +77,8 @@ public:
                                                     std::stop_token stop) const override;
 
     void close();
+    // Calls blocked until the test acts (see ControlledCall::stuckCount).
+    std::size_t stuckCount() const;
 };
 
 class FakeRadar : public RadarProviding {
@@ -89,6 +96,8 @@ public:
     bool isAvailable() const override { return available.load(); }
 
     void close();
+    // Calls blocked until the test acts (see ControlledCall::stuckCount).
+    std::size_t stuckCount() const;
 };
 
 // One fake of each role, handed out as one WeatherServices value.
@@ -107,6 +116,8 @@ struct FakeServices {
     void answerEverything(Date fetchedAt = Date(760000000));
     // Ends every waiting call with CancellationError (and every later one).
     void close();
+    // Calls blocked until the test acts (see ControlledCall::stuckCount).
+    std::size_t stuckCount() const;
 };
 
 // A fetched value as a fresh NWS response received at `at`.

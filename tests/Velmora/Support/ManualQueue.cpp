@@ -77,15 +77,6 @@ bool ManualQueue::waitForPosted(std::size_t count, std::chrono::milliseconds tim
     return posted_.wait_for(lock, timeout, [&] { return queue_.size() >= count; });
 }
 
-void ManualQueue::settle(std::chrono::milliseconds quiet) {
-    for (;;) {
-        drain();
-        if (!waitForPosted(1, quiet)) {
-            return;
-        }
-    }
-}
-
 std::size_t ManualQueue::pendingCount() const {
     std::lock_guard lock(mutex_);
     return queue_.size();

@@ -26,8 +26,6 @@ public:
     // Blocks until at least `count` works are waiting to be drained, or the time-out passes.
     bool waitForPosted(std::size_t count,
                        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
-    // Waits for work from workers, drains, and repeats until nothing arrives for `quiet`.
-    void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(50));
     std::size_t pendingCount() const;
     std::size_t delayedCount() const;
 

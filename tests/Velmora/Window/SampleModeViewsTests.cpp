@@ -1,16 +1,16 @@
 #include "Velmora/App/AppModel.h"
+#include "Velmora/App/PlaceLoading.h"
 #include "Velmora/App/ReachabilitySource.h"
+#include "Velmora/Components/SourceLine.h"
+#include "Velmora/Pages/Inspector/InspectorView.h"
+#include "Velmora/Pages/Inspector/LocationDetail.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/ManualQueue.h"
 #include "Velmora/Support/OfflineTransport.h"
 #include "Velmora/Support/QtTestApplication.h"
-#include "Velmora/Pages/Inspector/InspectorView.h"
-#include "Velmora/Pages/Inspector/LocationDetail.h"
 #include "Velmora/Window/LocationRow.h"
-#include "Velmora/App/PlaceLoading.h"
 #include "Velmora/Window/SidebarItemModel.h"
 #include "Velmora/Window/SidebarView.h"
-#include "Velmora/Components/SourceLine.h"
 
 #include <QAbstractButton>
 #include <QItemSelectionModel>
@@ -55,6 +55,7 @@ protected:
         environment.cacheFolder = std::nullopt;
         environment.transport = std::make_shared<test::OfflineTransport>();
         environment.reachability = std::make_unique<ReachabilitySource>();
+        environment.workers = workers;
         model = std::make_unique<AppModel>(std::move(environment));
         sidebar = std::make_unique<SidebarView>(*model, nullptr, [] { return now; });
         inspector = std::make_unique<InspectorView>(*model, nullptr, [] { return now; });
@@ -64,7 +65,8 @@ protected:
         inspector.reset();
         sidebar.reset();
         model.reset();
-        queue->settle();
+        workers->shutdown();
+        queue->drain();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -78,11 +80,7 @@ protected:
                            });
     }
     void letTheLoadsFinish() {
-        for (int tries = 0; tries < 500 && !everyPlaceLoaded(); ++tries) {
-            queue->drain();
-            queue->waitForPosted(1, std::chrono::milliseconds(10));
-        }
-        queue->settle();
+        ASSERT_TRUE(test::settleWork(*queue, *workers));
         ASSERT_TRUE(everyPlaceLoaded());
     }
 
@@ -108,6 +106,7 @@ protected:
 
     std::filesystem::path folder = test::harness::makeTemporaryFolder();
     std::shared_ptr<test::ManualQueue> queue = std::make_shared<test::ManualQueue>();
+    std::shared_ptr<WorkerPool> workers = std::make_shared<WorkerPool>(64);
     std::unique_ptr<AppModel> model;
     std::unique_ptr<SidebarView> sidebar;
     std::unique_ptr<InspectorView> inspector;

@@ -338,7 +338,7 @@ TEST_F(SidebarViewTests, AlertsBadgeCountsDistinctActiveAlerts) {
     });
     test::drainEvents();
     // shared, own and update; the expired and the superseded alerts count for nothing.
-    EXPECT_EQ(SidebarView::alertBadge(model, now), 3);
+    EXPECT_EQ(model.activeAlertCount(now), 3);
     EXPECT_EQ(items().index(pageRow(Section::alerts)).data(SidebarItemModel::BadgeRole), 3);
     EXPECT_EQ(items().index(pageRow(Section::map)).data(SidebarItemModel::BadgeRole), 0);
     const auto row =

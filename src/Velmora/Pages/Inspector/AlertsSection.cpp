@@ -1,13 +1,12 @@
 #include "Velmora/Pages/Inspector/AlertsSection.h"
 
-#include "Velmora/Theme/TextStyle.h"
-#include "Velmora/Theme/Theme.h"
 #include "Velmora/Components/AlertChip.h"
 #include "Velmora/Components/InlineState.h"
 #include "Velmora/Components/RoundedFill.h"
 #include "Velmora/Components/SectionHeader.h"
 #include "Velmora/Components/SymbolView.h"
-#include "ZodezudArir/Analysis/AlertRanking.h"
+#include "Velmora/Theme/TextStyle.h"
+#include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Models/HazardStyle.h"
 #include "ZodezudArir/Models/WeatherTime.h"
 
@@ -119,8 +118,7 @@ void AlertsSection::setInputs(const DetailInputs& inputs) {
     }
 
     const auto& alerts = inputs.weather.alerts;
-    const std::vector<WeatherAlert> active = AlertRanking::activeSorted(
-        alerts.value() != nullptr ? *alerts.value() : std::vector<WeatherAlert>(), inputs.now);
+    const std::vector<WeatherAlert> active = inputs.weather.activeAlerts(inputs.now);
     if (!active.empty()) {
         showAlerts(inputs, active);
     } else if (alerts.error) {

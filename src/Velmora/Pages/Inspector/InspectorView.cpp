@@ -1,11 +1,11 @@
 #include "Velmora/Pages/Inspector/InspectorView.h"
 
 #include "Velmora/App/AppModel.h"
-#include "Velmora/Theme/TextStyle.h"
-#include "Velmora/Theme/Theme.h"
+#include "Velmora/Components/SymbolView.h"
 #include "Velmora/Pages/Inspector/DetailInputs.h"
 #include "Velmora/Pages/Inspector/LocationDetail.h"
-#include "Velmora/Components/SymbolView.h"
+#include "Velmora/Theme/TextStyle.h"
+#include "Velmora/Theme/Theme.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -22,9 +22,15 @@ InspectorView::InspectorView(AppModel& model, QWidget* parent, SourceLine::Clock
     placeholder_ = makePlaceholder();
     stack_->addWidget(placeholder_);
     for (const auto changed : {&AppModel::selectedLocationIDChanged, &AppModel::locationsChanged,
-                               &AppModel::weatherChanged, &AppModel::settingsChanged}) {
+                               &AppModel::settingsChanged}) {
         connect(&model_, changed, this, &InspectorView::rebuild);
     }
+    // Another place's weather leaves the shown place as it is.
+    connect(&model_, &AppModel::weatherChanged, this, [this](const Uuid& id) {
+        if (model_.selectedLocationID() == id) {
+            rebuild();
+        }
+    });
     applyColors();
     rebuild();
 }

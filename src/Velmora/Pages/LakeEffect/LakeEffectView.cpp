@@ -107,14 +107,16 @@ LakeEffectView::LakeEffectView(AppModel& model, SourceLine::Clock clock, QWidget
     setWidget(content);
 
     for (const auto changed : {&AppModel::regionalChanged, &AppModel::regionalUpdatedAtChanged,
-                               &AppModel::locationsChanged, &AppModel::weatherChanged,
-                               &AppModel::settingsChanged, &AppModel::isSampleModeChanged}) {
+                               &AppModel::locationsChanged, &AppModel::settingsChanged,
+                               &AppModel::isSampleModeChanged}) {
         connect(&model_, changed, this, &LakeEffectView::rebuild);
     }
+    connect(&model_, &AppModel::weatherChanged, this, &LakeEffectView::rebuild);
     for (const auto changed : {&AppModel::stormReportsChanged, &AppModel::selectedLocationIDChanged,
-                               &AppModel::weatherChanged, &AppModel::settingsChanged}) {
+                               &AppModel::settingsChanged}) {
         connect(&model_, changed, this, &LakeEffectView::rebuildReports);
     }
+    connect(&model_, &AppModel::weatherChanged, this, &LakeEffectView::rebuildReports);
     arrangeCards();
     rebuild();
     rebuildReports();

@@ -1,11 +1,11 @@
 #include "Velmora/App/AppModel.h"
-#include "Velmora/Support/AppModelHarness.h"
-#include "Velmora/Support/QtTestApplication.h"
-#include "Velmora/Support/Waiting.h"
+#include "Velmora/App/PlaceLoading.h"
 #include "Velmora/Pages/Inspector/ForecastRow.h"
 #include "Velmora/Pages/Inspector/InspectorView.h"
 #include "Velmora/Pages/Inspector/LocationDetail.h"
-#include "Velmora/App/PlaceLoading.h"
+#include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Support/Waiting.h"
 #include "Velmora/Support/WeatherStates.h"
 
 #include <QAbstractButton>
@@ -111,9 +111,10 @@ TEST_F(InspectorViewTests, FollowsTheSelectedPlaceItsWeatherAndTheUnits) {
     EXPECT_EQ(shownText("name"), "Buffalo");
     EXPECT_EQ(shownText("temperature"), "28\u00B0");
 
-    const LocationDetail* buffaloDetail = inspector->detail();
+    // Marked rather than compared by address: the allocator may reuse the old view's memory.
+    inspector->detail()->setProperty("shownPlace", QStringLiteral("Buffalo"));
     model.setSelectedLocationID(rochester.id);
-    EXPECT_NE(inspector->detail(), buffaloDetail);
+    EXPECT_FALSE(inspector->detail()->property("shownPlace").isValid());
     EXPECT_EQ(shownText("name"), "Rochester");
 
     model.updateSettings([](AppSettings& settings) { settings.units = UnitPreferences::metric; });
@@ -121,6 +122,37 @@ TEST_F(InspectorViewTests, FollowsTheSelectedPlaceItsWeatherAndTheUnits) {
 
     model.rename(rochester.id, "Rochester, NY");
     EXPECT_EQ(shownText("name"), "Rochester, NY");
+}
+
+TEST_F(InspectorViewTests, ALoadOfAnotherPlaceLeavesTheShownPlaceAlone) {
+    AppModel& model = start({buffalo, rochester});
+    answerLoads(
+        {test::activeAlert("snow", "Lake Effect Snow Warning", harness.clock.now() + 3600)});
+    waitForLoads(model);
+    model.setSelectedLocationID(rochester.id);
+    // The alert rows are made anew on every rebuild of the view, so a mark on one shows whether
+    // the view was rebuilt.
+    const auto markShownRow = [&] {
+        test::child<QWidget>(*inspector->detail(), "alertRow")->setProperty("kept", true);
+    };
+    const auto shownRowKept = [&] {
+        return test::child<QWidget>(*inspector->detail(), "alertRow")->property("kept").isValid();
+    };
+    markShownRow();
+    std::vector<Uuid> changed;
+    QObject::connect(&model, &AppModel::weatherChanged,
+                     [&changed](const Uuid& id) { changed.push_back(id); });
+
+    model.refreshLocation(buffalo);
+    waitForLoads(model);
+
+    // One change for the loading flags, one for the point, one for each of the other five values.
+    EXPECT_EQ(changed, std::vector<Uuid>(7, buffalo.id));
+    EXPECT_TRUE(shownRowKept());
+
+    model.refreshLocation(rochester);
+    waitForLoads(model);
+    EXPECT_FALSE(shownRowKept());
 }
 
 TEST_F(InspectorViewTests, OpenRowsLastWhileThePlaceStaysSelected) {
