@@ -249,6 +249,7 @@ TEST_F(Panel, SwitchesAndSliderWriteTheSavedSettings) {
                           {"reportRow", &AppSettings::showStormReports},
                           {"placesRow", &AppSettings::showLocationMarkers}};
     const auto saved = [this] {
+        harness.settle();
         return JSONFileStore<AppSettings>(harness.dataFolder() / "settings.json")
             .load(AppSettings{})
             .first;

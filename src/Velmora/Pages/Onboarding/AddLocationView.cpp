@@ -48,7 +48,7 @@ AddLocationView::Services AddLocationView::Services::system() {
 
 AddLocationView::AddLocationView(AppModel& model, Services services, QWidget* parent)
     : QWidget(parent), model_(model), services_(std::move(services)),
-      search_(new PlaceSearch(services_.geocode, services_.queue, this)) {
+      search_(new PlaceSearch(services_.geocode, services_.queue, services_.workers, this)) {
     setObjectName(QStringLiteral("addLocationView"));
     setWindowTitle(QStringLiteral("Add Location"));
     setFixedWidth(sheetWidth);

@@ -35,6 +35,8 @@ public:
         PlaceSearch::Geocode geocode;
         std::shared_ptr<MainQueue> queue;
         CurrentLocation::SourceFactory positions = CurrentLocation::systemSource;
+        // Where searches run; the application's shared pool when none is given.
+        std::shared_ptr<WorkerPool> workers = {};
 
         // Photon, the application's event loop and the desktop's location service.
         static Services system();

@@ -3,6 +3,7 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Work/BackgroundTask.h"
 #include "Velmora/Work/MainQueue.h"
+#include "Velmora/Work/WorkerPool.h"
 #include "ZodezudArir/Models/CancellationError.h"
 #include "ZodezudArir/Models/UnicodeText.h"
 #include "ZodezudArir/Networking/CurlTransport.h"
@@ -19,8 +20,10 @@ constexpr double geocoderTimeoutSeconds = 15;
 
 } // namespace
 
-PlaceSearch::PlaceSearch(Geocode geocode, std::shared_ptr<MainQueue> queue, QObject* parent)
-    : QObject(parent), geocode_(std::move(geocode)), queue_(std::move(queue)) {}
+PlaceSearch::PlaceSearch(Geocode geocode, std::shared_ptr<MainQueue> queue,
+                         std::shared_ptr<WorkerPool> workers, QObject* parent)
+    : QObject(parent), geocode_(std::move(geocode)), queue_(std::move(queue)),
+      workers_(workers ? std::move(workers) : WorkerPool::shared()) {}
 
 PlaceSearch::~PlaceSearch() {
     *alive_ = false;
@@ -71,8 +74,8 @@ PlaceSearch::Resolved PlaceSearch::resolve(const PlaceCompletion& completion) {
 
 void PlaceSearch::startSearch(const std::string& text) {
     const unsigned long generation = ++generation_;
-    running_ = BackgroundTask::start([geocode = geocode_, queue = queue_, alive = alive_, this,
-                                      generation, text](std::stop_token stop) {
+    running_ = BackgroundTask::start(*workers_, [geocode = geocode_, queue = queue_, alive = alive_,
+                                                 this, generation, text](std::stop_token stop) {
         try {
             auto found = geocode(text, stop);
             queue->post([alive, this, generation, text, found = std::move(found)]() mutable {

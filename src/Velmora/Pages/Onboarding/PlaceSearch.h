@@ -19,6 +19,7 @@ namespace velmora {
 class BackgroundTask;
 class MainQueue;
 class PendingCall;
+class WorkerPool;
 
 // Completions of the text the user types, found by the geocoder on a worker once typing has
 // paused for a quarter of a second. A newer text cancels the running search and its late answer
@@ -41,7 +42,9 @@ public:
 
     static constexpr double debounceSeconds = 0.25;
 
-    PlaceSearch(Geocode geocode, std::shared_ptr<MainQueue> queue, QObject* parent = nullptr);
+    // Searches run on `workers`, the application's shared pool when none is given.
+    PlaceSearch(Geocode geocode, std::shared_ptr<MainQueue> queue,
+                std::shared_ptr<WorkerPool> workers = {}, QObject* parent = nullptr);
     ~PlaceSearch() override;
 
     // Photon at VELMORA_GEOCODER_URL (else its public service) over one shared curl transport,
@@ -75,6 +78,7 @@ private:
 
     Geocode geocode_;
     std::shared_ptr<MainQueue> queue_;
+    std::shared_ptr<WorkerPool> workers_;
     std::string query_;
     std::vector<PlaceCompletion> results_;
     std::optional<std::string> error_;

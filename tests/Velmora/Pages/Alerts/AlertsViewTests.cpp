@@ -281,11 +281,13 @@ TEST_F(AlertsViewTests, FollowsTheModelOnceItsChangesAreIn) {
     const AlertDetailView* shown = view->detail();
     ASSERT_NE(shown, nullptr);
     // A reload that brings the same alert keeps its open detail; a changed copy replaces it.
+    // Each answer is given before its reload, so the reload cannot take the one before.
     model.refreshRegionalAlerts();
     scene.answerRegional({alert});
     test::drainEvents();
     EXPECT_EQ(view->detail(), shown);
     alert.headline = "Updated";
+    scene.answerRegional({alert});
     model.refreshRegionalAlerts();
     scene.answerRegional({alert});
     test::drainEvents();

@@ -127,7 +127,8 @@ protected:
     }
     AppModel& model() { return harness.model(); }
     const StormEntry& stored() { return model().journal().front(); }
-    std::vector<StormEntry> onDisk() const {
+    std::vector<StormEntry> onDisk() {
+        harness.settle();
         return JournalStore(harness.dataFolder() / "Journal").load().first;
     }
     template <class T> T& child(const char* name) {
@@ -347,6 +348,8 @@ TEST_F(JournalEditorTest, DroppedFilesAreAddedExceptTheOneThatIsNoImage) {
     editor->removePhoto(first);
     EXPECT_EQ(stored().photos.size(), 2u);
     EXPECT_EQ(editor->draft().photos, stored().photos);
+    // The copy goes once the journal without it is saved.
+    harness.settle();
     EXPECT_FALSE(fs::exists(copy));
 }
 

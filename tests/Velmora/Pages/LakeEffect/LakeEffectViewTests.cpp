@@ -284,6 +284,8 @@ TEST_F(LakeEffectViewTests, SampleModeFillsTheTableTheWindCardAndTheReports) {
         .liveServices = [this](std::shared_ptr<HTTPClient>) { return harness.live.services(); },
         .sampleServices = SampleWeatherService::services,
         .reachability = std::make_unique<ReachabilitySource>(),
+        .workers = harness.workers,
+        .saves = harness.saves,
     };
     AppModel model(std::move(environment));
     harness.queue->drain();

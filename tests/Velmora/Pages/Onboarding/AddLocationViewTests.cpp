@@ -48,7 +48,8 @@ protected:
             [this](QObject* parent) {
                 positions = new test::FakePositionSource(parent);
                 return positions;
-            }};
+            },
+            harness.workers};
         view = std::make_unique<AddLocationView>(model(), std::move(services));
         QObject::connect(view.get(), &AddLocationView::closeRequested, [this] { ++closes; });
         view->show();

@@ -39,7 +39,8 @@ protected:
         view = std::make_unique<SettingsView>(model());
     }
     AppModel& model() { return harness.model(); }
-    AppSettings stored() const {
+    AppSettings stored() {
+        harness.settle();
         return JSONFileStore<AppSettings>(harness.dataFolder() / "settings.json").load({}).first;
     }
     template <class Widget> Widget* find(const char* name) const {
