@@ -33,7 +33,7 @@ bench: deps
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	for f in build/fuzz/fuzz/*Fuzz; do "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 || exit 1; done
+	bash scripts/fuzz-run build/fuzz/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -57,7 +57,8 @@ void HTTPClientFreshGet(benchmark::State& state) {
     cache->store(body(), url, Date::now());
     HTTPClient client(std::make_shared<UnreachableTransport>(), cache, "Velmora/1.0 (bench)", 2);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(client.get(url, "application/geo+json", 1500, true, true, {}));
+        benchmark::DoNotOptimize(
+            client.get(url, {.accept = "application/geo+json", .maxAge = 1500}, {}));
     }
 }
 BENCHMARK(HTTPClientFreshGet);

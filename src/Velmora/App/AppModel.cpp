@@ -42,9 +42,44 @@ std::string alertsKey(const Uuid& id) {
     return "loc-alerts-" + id.uuidString();
 }
 
-std::string setAsideMessage(const std::filesystem::path& where) {
-    return "A data file couldn't be read and was set aside as " + where.filename().string() +
-           " in " + where.parent_path().string() + ". Defaults are in use.";
+std::string fileInFolder(const std::filesystem::path& file) {
+    return file.filename().string() + " in " + file.parent_path().string();
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    }
+    return text;
+}
+
+// One message naming every data file that a start couldn't use; none when all were fine.
+std::optional<std::string> unusedFilesMessage(const std::vector<FileLoadOutcome>& outcomes) {
+    std::vector<std::string> moved;
+    std::string others;
+    for (const auto& outcome : outcomes) {
+        if (outcome.wasMoved()) {
+            moved.push_back(fileInFolder(outcome.url));
+        } else if (outcome.kind == FileLoadOutcome::Kind::setAside) {
+            others += "A data file couldn't be read and couldn't be set aside: " +
+                      fileInFolder(outcome.url) + ". ";
+        } else if (outcome.kind == FileLoadOutcome::Kind::inaccessible) {
+            others += "A data file couldn't be reached (" + outcome.reason +
+                      "), so nothing is saved over it: " + fileInFolder(outcome.url) + ". ";
+        }
+    }
+    if (moved.empty() && others.empty()) {
+        return std::nullopt;
+    }
+    std::string text;
+    if (moved.size() == 1) {
+        text = "A data file couldn't be read and was set aside as " + moved[0] + ". ";
+    } else if (!moved.empty()) {
+        text = "Data files couldn't be read and were set aside as " + listed(moved) + ". ";
+    }
+    return text + others + "Defaults are in use.";
 }
 
 } // namespace
@@ -118,12 +153,10 @@ const std::string& AppModel::version() {
 
 // --- Start-up ---
 
-// Each set-aside file replaces the message of the one before, so the last one is named.
+// Every file set aside or out of reach is named.
 void AppModel::reportSetAsideFiles(const std::vector<FileLoadOutcome>& outcomes) {
-    for (const auto& outcome : outcomes) {
-        if (outcome.kind == FileLoadOutcome::Kind::setAside) {
-            storageProblem_ = setAsideMessage(outcome.url);
-        }
+    if (auto message = unusedFilesMessage(outcomes)) {
+        storageProblem_ = std::move(message);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Velmora/Work/LoadResult.h"
-#include "Velmora/Work/Loadable.h"
 #include "Velmora/App/LocationWeather.h"
 #include "Velmora/App/ReachabilitySource.h"
 #include "Velmora/App/RegionalWeather.h"
+#include "Velmora/Work/LoadResult.h"
+#include "Velmora/Work/Loadable.h"
 #include "ZodezudArir/Models/Coordinate.h"
 #include "ZodezudArir/Models/Date.h"
 #include "ZodezudArir/Models/GeoShape.h"
@@ -14,6 +14,7 @@
 #include "ZodezudArir/Models/WeatherAlert.h"
 #include "ZodezudArir/Models/WeatherError.h"
 #include "ZodezudArir/Providers/WeatherServices.h"
+#include "ZodezudArir/Sample/SampleWeatherService.h"
 #include "ZodezudArir/Store/AppPaths.h"
 #include "ZodezudArir/Store/AppSettings.h"
 #include "ZodezudArir/Store/JSONFileStore.h"
@@ -89,7 +90,7 @@ public:
         std::function<WeatherServices(std::shared_ptr<HTTPClient>)> liveServices =
             WeatherServices::live;
         // The services of the sample scenario for a given time.
-        std::function<WeatherServices(Date)> sampleServices = WeatherServices::sample;
+        std::function<WeatherServices(Date)> sampleServices = SampleWeatherService::services;
         // Where reachability reports come from; none watches the system's.
         std::unique_ptr<ReachabilitySource> reachability;
 

@@ -124,21 +124,43 @@ std::optional<std::string> AppModel::addPhotos(const std::vector<std::filesystem
         return std::nullopt;
     }
     StormEntry entry = journal_[*index];
+    // A file that can't be imported is named; the others still are imported. A copy that
+    // couldn't be written (a full disk) is told apart from a file that is no image.
     std::vector<std::string> failed;
+    std::vector<std::string> notWritten;
+    std::string writeError;
     for (const auto& url : urls) {
         try {
             entry.photos.push_back(journalStore_.importPhoto(url));
+        } catch (const JournalStore::PhotoError& error) {
+            if (error.cause()) {
+                notWritten.push_back(url.filename().string());
+                writeError = error.cause().message();
+            } else {
+                failed.push_back(url.filename().string());
+            }
+        } catch (const std::filesystem::filesystem_error& error) {
+            notWritten.push_back(url.filename().string());
+            writeError = error.code().message();
         } catch (...) {
-            // A file that can't be imported is named; the others still are imported.
             failed.push_back(url.filename().string());
         }
     }
     // Saved in every case, also when nothing was added.
     updateEntry(std::move(entry));
-    if (failed.empty()) {
+    std::vector<std::string> sentences;
+    if (!failed.empty()) {
+        sentences.push_back("Not added (not a supported image, or larger than 60 MB): " +
+                            joined(failed, ", "));
+    }
+    if (!notWritten.empty()) {
+        sentences.push_back("Not added (the copy couldn't be saved: " + writeError +
+                            "): " + joined(notWritten, ", "));
+    }
+    if (sentences.empty()) {
         return std::nullopt;
     }
-    return "Not added (not a supported image, or larger than 60 MB): " + joined(failed, ", ");
+    return joined(sentences, " ");
 }
 
 void AppModel::removePhoto(const JournalPhoto& photo, const Uuid& from) {

@@ -2,7 +2,7 @@
 
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/Theme.h"
-#include "ZodezudArir/Analysis/Angle.h"
+#include "ZodezudArir/Models/Angle.h"
 
 #include <QPainter>
 #include <utility>

@@ -2,6 +2,7 @@
 
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/RadarController.h"
+#include "Velmora/Components/MenuText.h"
 #include "Velmora/Components/Shortcuts.h"
 
 #include <QAction>
@@ -17,11 +18,6 @@ namespace {
 constexpr Coordinate westernNewYork{42.75, -78.75};
 constexpr double westernNewYorkSpan = 2.6;
 constexpr double placeSpan = 0.9;
-
-// Menu texts are shown as given, so an "&" in a place's name must not become a mnemonic mark.
-QString verbatim(const std::string& text) {
-    return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 QAction* addItem(QMenu& menu, const QString& title, const QKeySequence& shortcut,
                  const std::function<void()>& action) {
@@ -75,7 +71,7 @@ void AppCommands::buildViewMenu(QMenuBar& menuBar) {
     int digit = 0;
     for (const AppModel::Section section : AppModel::allSections) {
         ++digit;
-        addItem(*menu, verbatim(std::string(title(section))),
+        addItem(*menu, menuText(std::string(title(section))),
                 QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)),
                 [this, section] { model_.setSection(section); });
     }
@@ -174,9 +170,9 @@ void AppCommands::updateLocationMenu() {
     if (!selected) {
         return;
     }
-    showOnMapItem_->setText(QStringLiteral("Show “") + verbatim(selected->name) +
+    showOnMapItem_->setText(QStringLiteral("Show “") + menuText(selected->name) +
                             QStringLiteral("” on Map"));
-    removeItem_->setText(QStringLiteral("Remove “") + verbatim(selected->name) +
+    removeItem_->setText(QStringLiteral("Remove “") + menuText(selected->name) +
                          QStringLiteral("”"));
     moveUpItem_->setEnabled(model_.canMove(selected->id, -1));
     moveDownItem_->setEnabled(model_.canMove(selected->id, 1));

@@ -1,6 +1,7 @@
 #include "Velmora/Window/LocationMenu.h"
 
 #include "Velmora/App/AppModel.h"
+#include "Velmora/Components/MenuText.h"
 
 #include <QAction>
 #include <utility>
@@ -28,7 +29,7 @@ LocationMenu::LocationMenu(AppModel& model, SavedLocation location, QWidget* par
     })->setEnabled(model.canMove(place.id, 1));
     addSeparator();
     // Removed at once, without asking.
-    addItem("remove", tr("Remove \u201C%1\u201D").arg(QString::fromStdString(place.name)),
+    addItem("remove", tr("Remove \u201C%1\u201D").arg(menuText(place.name)),
             [&model, id = place.id] { model.remove(id); });
 }
 

@@ -1,7 +1,7 @@
 #include "ZodezudArir/Analysis/RadarCapabilities.h"
 
+#include "ZodezudArir/Models/DateCoding.h"
 #include "ZodezudArir/Models/UnicodeText.h"
-#include "ZodezudArir/Providers/NWSDecoding.h"
 
 #include <algorithm>
 #include <optional>
@@ -212,9 +212,9 @@ bool appendRange(std::string_view item, std::vector<Date>& dates) {
     if (parts.size() != 3) {
         return false;
     }
-    const auto start = NWSDecoding::date(parts[0]);
-    const auto end = NWSDecoding::date(parts[1]);
-    const auto period = NWSDecoding::duration(parts[2]);
+    const auto start = DateCoding::date(parts[0]);
+    const auto end = DateCoding::date(parts[1]);
+    const auto period = DateCoding::duration(parts[2]);
     if (!start || !end || !period || !(*period >= shortestRangePeriod)) {
         return false;
     }
@@ -245,7 +245,7 @@ std::vector<Date> parseTimeList(std::string_view text) {
         if (item.empty() || appendRange(item, dates)) {
             continue;
         }
-        if (const auto date = NWSDecoding::date(item)) {
+        if (const auto date = DateCoding::date(item)) {
             dates.push_back(*date);
         }
     }

@@ -1,6 +1,6 @@
 #include "ZodezudArir/Analysis/WeatherMath.h"
 
-#include "ZodezudArir/Analysis/Convert.h"
+#include "ZodezudArir/Models/Convert.h"
 
 #include <cmath>
 

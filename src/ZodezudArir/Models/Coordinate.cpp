@@ -1,6 +1,6 @@
 #include "ZodezudArir/Models/Coordinate.h"
 
-#include "ZodezudArir/Analysis/Angle.h"
+#include "ZodezudArir/Models/Angle.h"
 #include "ZodezudArir/Models/DecimalText.h"
 #include "ZodezudArir/Models/Hashing.h"
 #include "ZodezudArir/Models/RecordCoding.h"

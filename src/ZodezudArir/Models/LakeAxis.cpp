@@ -1,6 +1,6 @@
 #include "ZodezudArir/Models/LakeAxis.h"
 
-#include "ZodezudArir/Analysis/Angle.h"
+#include "ZodezudArir/Models/Angle.h"
 #include "ZodezudArir/Models/CaseFromRaw.h"
 #include "ZodezudArir/Models/Coordinate.h"
 #include "ZodezudArir/Models/DecimalText.h"

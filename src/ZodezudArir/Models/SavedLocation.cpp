@@ -23,13 +23,13 @@ void to_json(nlohmann::json& json, const SavedLocation& location) {
 }
 
 void from_json(const nlohmann::json& json, SavedLocation& location) {
-    // Unlike the journal's dates, "addedAt" reads only as a number.
-    const auto addedAt = coding::required<double>(json, "addedAt");
+    // A number or an ISO 8601 text, as every date of the data files.
+    const auto addedAt = coding::required<Date>(json, "addedAt");
     location.id = coding::required<Uuid>(json, "id");
     location.name = coding::required<std::string>(json, "name");
     location.coordinate = coding::required<Coordinate>(json, "coordinate");
     location.subtitle = coding::optional<std::string>(json, "subtitle");
-    location.addedAt = Date(addedAt);
+    location.addedAt = addedAt;
 }
 
 } // namespace velmora

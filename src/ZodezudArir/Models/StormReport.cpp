@@ -1,7 +1,7 @@
 #include "ZodezudArir/Models/StormReport.h"
 
-#include "ZodezudArir/Analysis/Convert.h"
 #include "ZodezudArir/Models/CaseFromRaw.h"
+#include "ZodezudArir/Models/Convert.h"
 #include "ZodezudArir/Models/DateCoding.h"
 #include "ZodezudArir/Models/DecimalText.h"
 #include "ZodezudArir/Models/Hashing.h"

@@ -1,7 +1,7 @@
 #include "ZodezudArir/Models/WeatherFormatter.h"
 
-#include "ZodezudArir/Analysis/Angle.h"
-#include "ZodezudArir/Analysis/Convert.h"
+#include "ZodezudArir/Models/Angle.h"
+#include "ZodezudArir/Models/Convert.h"
 #include "ZodezudArir/Models/DecimalText.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "ZodezudArir/Networking/CurlTransport.h"
 
 #include "ZodezudArir/Models/CancellationError.h"
+#include "ZodezudArir/Models/DecimalText.h"
 #include "ZodezudArir/Models/WeatherError.h"
 #include "ZodezudArir/Networking/CurlURL.h"
 #include "ZodezudArir/Networking/URLError.h"
@@ -129,10 +130,13 @@ struct CurlTransport::Transfer {
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     SteadyClock::duration idleLimit{};
+    std::size_t maxBodyBytes = 0;
 
     // Touched only by the worker until `done`.
     SteadyClock::time_point lastData;
     std::vector<std::uint8_t> body;
+    // Set when the body passed its limit or memory for it ran out; the transfer was ended.
+    bool bodyRefused = false;
     TransferEnd end = TransferEnd::completed;
     CURLcode result = CURLE_OK;
     long osErrno = 0;
@@ -153,14 +157,28 @@ struct CurlTransport::Transfer {
         curl_slist_free_all(headers);
     }
 
-    static std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* context) {
+    // A C callback: nothing may be thrown through libcurl. Returning less than was handed in
+    // ends the transfer with a write error.
+    static std::size_t receiveBody(char* data, std::size_t size, std::size_t count,
+                                   void* context) noexcept {
         auto& transfer = *static_cast<Transfer*>(context);
         transfer.lastData = SteadyClock::now();
-        transfer.body.insert(transfer.body.end(), data, data + size * count);
-        return size * count;
+        const std::size_t length = size * count;
+        if (length > transfer.maxBodyBytes - transfer.body.size()) {
+            transfer.bodyRefused = true;
+            return 0;
+        }
+        try {
+            transfer.body.insert(transfer.body.end(), data, data + length);
+        } catch (...) {
+            transfer.bodyRefused = true;
+            return 0;
+        }
+        return length;
     }
 
-    static std::size_t receiveHeader(char*, std::size_t size, std::size_t count, void* context) {
+    static std::size_t receiveHeader(char*, std::size_t size, std::size_t count,
+                                     void* context) noexcept {
         static_cast<Transfer*>(context)->lastData = SteadyClock::now();
         return size * count;
     }
@@ -174,6 +192,12 @@ struct CurlTransport::Transfer {
         case TransferEnd::completed:
             break;
         }
+        if (bodyRefused) {
+            body = {};
+            throw WeatherError::decoding("a response larger than " +
+                                         DecimalText::integer(maxBodyBytes / (1024 * 1024)) +
+                                         " MiB");
+        }
         if (result != CURLE_OK) {
             throw URLError(urlErrorCode(result, osErrno),
                            errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
@@ -182,11 +206,12 @@ struct CurlTransport::Transfer {
     }
 };
 
-CurlTransport::CurlTransport(double idleTimeout, double totalTimeout)
+CurlTransport::CurlTransport(double idleTimeout, double totalTimeout, std::size_t maxBodyBytes)
     : idleTimeout_(steadyDuration(idleTimeout)),
       totalTimeout_(std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::duration<double>(totalTimeout))),
-      multi_(makeMultiHandle()), worker_([this](std::stop_token stop) { run(stop); }) {}
+      maxBodyBytes_(maxBodyBytes), multi_(makeMultiHandle()),
+      worker_([this](std::stop_token stop) { run(stop); }) {}
 
 CurlTransport::~CurlTransport() {
     worker_.request_stop();
@@ -222,6 +247,7 @@ CurlTransport::makeTransfer(const HTTPRequest& request) const {
     for (const auto& [name, value] : request.headerFields) {
         transfer->headers = curl_slist_append(transfer->headers, headerLine(name, value).c_str());
     }
+    transfer->maxBodyBytes = maxBodyBytes_;
     transfer->idleLimit =
         std::min(idleTimeout_, steadyDuration(std::max(request.timeoutInterval, 0.0)));
 

@@ -3,6 +3,7 @@
 #include "ZodezudArir/Networking/HTTPTransport.h"
 
 #include <chrono>
+#include <cstddef>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -17,10 +18,16 @@ namespace velmora {
 // redirects only to http and https, and stops a cancelled transfer at once.
 class CurlTransport final : public HTTPTransport {
 public:
+    // 32 MiB: NWS documents and radar images stay far below it.
+    static constexpr std::size_t defaultMaxBodyBytes = 32 * 1024 * 1024;
+
     // An attempt fails with a time-out after `idleTimeout` seconds without receiving data
     // (or the request's own time-out interval when that is shorter), or after
-    // `totalTimeout` seconds in all.
-    explicit CurlTransport(double idleTimeout = 20, double totalTimeout = 45);
+    // `totalTimeout` seconds in all. A body that decodes to more than `maxBodyBytes` ends its
+    // transfer: neither an endless stream nor a small compressed body that inflates without
+    // limit can take all memory.
+    explicit CurlTransport(double idleTimeout = 20, double totalTimeout = 45,
+                           std::size_t maxBodyBytes = defaultMaxBodyBytes);
     ~CurlTransport() override;
 
     CurlTransport(const CurlTransport&) = delete;
@@ -45,6 +52,7 @@ private:
 
     const std::chrono::steady_clock::duration idleTimeout_;
     const std::chrono::milliseconds totalTimeout_;
+    const std::size_t maxBodyBytes_;
     CURLM* const multi_;
 
     // Guards `incoming_` and each transfer's cancel request and completion.

@@ -19,6 +19,9 @@ constexpr double requestTimeoutInterval = 60;
 constexpr double longestRequestedDelay = 10;
 constexpr double firstRetryDelay = 1.5;
 constexpr double laterRetryDelay = 4;
+// A copy stored up to this many seconds ahead of the clock (a small clock correction) still
+// counts as younger than any maximum age; one stored further ahead is not fresh.
+constexpr double allowedClockSkew = 600;
 
 std::string_view trimmingSpaces(std::string_view text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t'; };
@@ -107,16 +110,23 @@ void HTTPClient::setUserAgent(std::string userAgent) {
 }
 
 void HTTPClient::expireCachedResponses(Date before) {
+    const Date now = clock_();
     std::lock_guard lock(mutex_);
     freshAfter_ = before;
+    expiredAt_ = now;
+    storedSinceExpiry_.clear();
 }
 
-HTTPClient::Response HTTPClient::get(const std::string& url, const std::string& accept,
-                                     double maxAge, bool allowStaleFallback, bool useCache,
+HTTPClient::Response HTTPClient::get(const std::string& url, const GetOptions& options,
                                      std::stop_token stop) {
+    // A cancelled caller does no work of its own (at quit the cache's hashing may be torn down
+    // already); it may still join a running request.
+    if (stop.stop_requested()) {
+        return joinRunningFetchOrCancel(url);
+    }
     std::optional<ResponseCache::Entry> cached;
     Date now;
-    if (useCache) {
+    if (options.useCache) {
         cached = cache_->entry(url);
         now = clock_();
     }
@@ -124,7 +134,7 @@ HTTPClient::Response HTTPClient::get(const std::string& url, const std::string& 
     bool joined = false;
     {
         std::lock_guard lock(mutex_);
-        if (cached && isFresh(*cached, now, maxAge)) {
+        if (cached && isFresh(*cached, url, now, options.maxAge)) {
             return Response{std::move(cached->data), cached->storedAt, std::nullopt};
         }
         if (const auto running = inFlight_.find(url); running != inFlight_.end()) {
@@ -139,18 +149,16 @@ HTTPClient::Response HTTPClient::get(const std::string& url, const std::string& 
     if (joined) {
         return joinSharedFetch(*shared);
     }
-    return startSharedFetch(url, accept, allowStaleFallback, useCache, stop, *shared);
+    return startSharedFetch(url, options, stop, *shared);
 }
 
-HTTPClient::Response HTTPClient::startSharedFetch(const std::string& url, const std::string& accept,
-                                                  bool allowStaleFallback, bool useCache,
+HTTPClient::Response HTTPClient::startSharedFetch(const std::string& url, const GetOptions& options,
                                                   std::stop_token stop, SharedFetch& shared) {
     {
         // Only the starter's cancellation reaches the shared request.
         std::stop_callback forwardCancel(stop, [&shared] { shared.stop.request_stop(); });
         try {
-            shared.promise.set_value(fetch(url, accept, allowStaleFallback && useCache, useCache,
-                                           shared.stop.get_token()));
+            shared.promise.set_value(fetch(url, options, shared.stop.get_token()));
         } catch (...) {
             shared.promise.set_exception(std::current_exception());
         }
@@ -162,6 +170,20 @@ HTTPClient::Response HTTPClient::startSharedFetch(const std::string& url, const 
     return joinSharedFetch(shared);
 }
 
+HTTPClient::Response HTTPClient::joinRunningFetchOrCancel(const std::string& url) {
+    std::shared_ptr<SharedFetch> shared;
+    {
+        std::lock_guard lock(mutex_);
+        const auto running = inFlight_.find(url);
+        if (running == inFlight_.end()) {
+            throw CancellationError();
+        }
+        shared = running->second;
+        ++shared->callers;
+    }
+    return joinSharedFetch(*shared);
+}
+
 HTTPClient::Response HTTPClient::joinSharedFetch(SharedFetch& shared) {
     struct Leave {
         SharedFetch& shared;
@@ -171,12 +193,13 @@ HTTPClient::Response HTTPClient::joinSharedFetch(SharedFetch& shared) {
     return result.get();
 }
 
-HTTPClient::Response HTTPClient::fetch(const std::string& url, const std::string& accept,
-                                       bool allowStaleFallback, bool store, std::stop_token stop) {
-    const HTTPRequest request = makeRequest(url, accept);
+HTTPClient::Response HTTPClient::fetch(const std::string& url, const GetOptions& options,
+                                       std::stop_token stop) {
+    const bool allowStaleFallback = options.allowStaleFallback && options.useCache;
+    const HTTPRequest request = makeRequest(url, options.accept);
     CancellationError::throwIfRequested(stop);
     for (int attempt = 0;; ++attempt) {
-        auto outcome = sendOnce(request, store, stop);
+        auto outcome = sendOnce(request, options, stop);
         if (auto* response = std::get_if<Response>(&outcome)) {
             return std::move(*response);
         }
@@ -190,7 +213,7 @@ HTTPClient::Response HTTPClient::fetch(const std::string& url, const std::string
 }
 
 std::variant<HTTPClient::Response, HTTPClient::Failure>
-HTTPClient::sendOnce(const HTTPRequest& request, bool store, std::stop_token stop) {
+HTTPClient::sendOnce(const HTTPRequest& request, const GetOptions& options, std::stop_token stop) {
     HTTPTransport::Reply reply;
     try {
         reply = transport_->send(request, stop);
@@ -211,7 +234,7 @@ HTTPClient::sendOnce(const HTTPRequest& request, bool store, std::stop_token sto
     }
     const int status = reply.response.statusCode;
     if (status >= 200 && status <= 299) {
-        return succeeded(std::move(reply.data), request.url, store);
+        return succeeded(std::move(reply.data), request.url, options);
     }
     if (status == 404) {
         throw WeatherError::http(404);
@@ -221,9 +244,16 @@ HTTPClient::sendOnce(const HTTPRequest& request, bool store, std::stop_token sto
 }
 
 HTTPClient::Response HTTPClient::succeeded(std::vector<std::uint8_t> data, const std::string& url,
-                                           bool store) {
-    if (store) {
+                                           const GetOptions& options) {
+    if (options.validate) {
+        options.validate(data);
+    }
+    if (options.useCache) {
         cache_->store(data, url, clock_());
+        std::lock_guard lock(mutex_);
+        if (expiredAt_) {
+            storedSinceExpiry_.insert(url);
+        }
     }
     return Response{std::move(data), clock_(), std::nullopt};
 }
@@ -245,8 +275,12 @@ HTTPRequest HTTPClient::makeRequest(const std::string& url, const std::string& a
         url, {{"User-Agent", userAgent_}, {"Accept", accept}}, requestTimeoutInterval};
 }
 
-bool HTTPClient::isFresh(const ResponseCache::Entry& entry, Date now, double maxAge) const {
-    return entry.storedAt > freshAfter_ && now - entry.storedAt < maxAge;
+bool HTTPClient::isFresh(const ResponseCache::Entry& entry, const std::string& url, Date now,
+                         double maxAge) const {
+    const bool storedAheadBeforeExpiry =
+        expiredAt_ && entry.storedAt > *expiredAt_ && !storedSinceExpiry_.contains(url);
+    return entry.storedAt > freshAfter_ && !storedAheadBeforeExpiry &&
+           entry.storedAt - now <= allowedClockSkew && now - entry.storedAt < maxAge;
 }
 
 WeatherError HTTPClient::map(const URLError& error) {
@@ -261,6 +295,13 @@ WeatherError HTTPClient::map(const URLError& error) {
         return WeatherError::offline();
     case URLError::timedOut:
         return WeatherError::timedOut();
+    // Redirect failures are no HTTP statuses and do not pass by themselves.
+    case URLError::httpTooManyRedirects:
+        return WeatherError::invalidRequest(
+            "The weather service redirected the request too many times.");
+    case URLError::unsupportedURL:
+        return WeatherError::invalidRequest(
+            "The weather service redirected the request to an address Velmora doesn't load.");
     default:
         return WeatherError::http(-error.code());
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <variant>
@@ -34,6 +35,22 @@ public:
         std::optional<WeatherError> fallbackReason;
     };
 
+    // How one GET may use the cache. Without the cache there is neither a cache write nor a
+    // saved-copy fallback.
+    struct GetOptions {
+        // The text of the "Accept" header.
+        std::string accept = {};
+        // How old, in seconds, a cached copy may be and still answer without a request.
+        double maxAge = 0;
+        // Whether a saved copy of any age comes back after a final failure.
+        bool allowStaleFallback = true;
+        bool useCache = true;
+        // Runs on a body received with a 2xx status before it is stored (a service decodes it
+        // here). When it throws, the body is not stored, so the earlier copy stays for the
+        // fallback, and the error passes on to every caller of the shared request.
+        std::function<void(const std::vector<std::uint8_t>& data)> validate = nullptr;
+    };
+
     // Waits the given seconds; throws CancellationError when the stop token is triggered.
     using Sleep = std::function<void(double seconds, std::stop_token stop)>;
     using Clock = std::function<Date()>;
@@ -49,14 +66,14 @@ public:
 
     // Requests already built, retries of a running request included, keep the old text.
     void setUserAgent(std::string userAgent);
-    // Copies stored at or before `before` stop counting as fresh; they stay usable as saved
-    // copies after a failure.
+    // Copies stored at or before `before` stop counting as fresh, and so do copies stored ahead
+    // of the clock before this call; they stay usable as saved copies after a failure.
     void expireCachedResponses(Date before);
 
     // Throws WeatherError, or CancellationError when the caller that started the shared request
-    // was cancelled (a cancelled joiner keeps waiting for the shared result).
-    Response get(const std::string& url, const std::string& accept, double maxAge,
-                 bool allowStaleFallback, bool useCache, std::stop_token stop);
+    // was cancelled (a cancelled joiner keeps waiting for the shared result) or when `stop` was
+    // triggered before the call and no request for the URL is running.
+    Response get(const std::string& url, const GetOptions& options, std::stop_token stop);
 
     static WeatherError map(const URLError& error);
     // Waits on the steady clock; a cancel wakes it at once.
@@ -69,20 +86,21 @@ private:
         std::optional<double> requestedDelay;
     };
 
-    Response startSharedFetch(const std::string& url, const std::string& accept,
-                              bool allowStaleFallback, bool useCache, std::stop_token stop,
-                              SharedFetch& shared);
+    Response startSharedFetch(const std::string& url, const GetOptions& options,
+                              std::stop_token stop, SharedFetch& shared);
+    Response joinRunningFetchOrCancel(const std::string& url);
     static Response joinSharedFetch(SharedFetch& shared);
 
-    Response fetch(const std::string& url, const std::string& accept, bool allowStaleFallback,
-                   bool store, std::stop_token stop);
-    std::variant<Response, Failure> sendOnce(const HTTPRequest& request, bool store,
+    Response fetch(const std::string& url, const GetOptions& options, std::stop_token stop);
+    std::variant<Response, Failure> sendOnce(const HTTPRequest& request, const GetOptions& options,
                                              std::stop_token stop);
-    Response succeeded(std::vector<std::uint8_t> data, const std::string& url, bool store);
+    Response succeeded(std::vector<std::uint8_t> data, const std::string& url,
+                       const GetOptions& options);
     Response savedCopyOrThrow(const std::string& url, const WeatherError& failure,
                               bool allowStaleFallback);
     HTTPRequest makeRequest(const std::string& url, const std::string& accept) const;
-    bool isFresh(const ResponseCache::Entry& entry, Date now, double maxAge) const;
+    bool isFresh(const ResponseCache::Entry& entry, const std::string& url, Date now,
+                 double maxAge) const;
 
     const std::shared_ptr<HTTPTransport> transport_;
     const std::shared_ptr<ResponseCache> cache_;
@@ -90,11 +108,15 @@ private:
     const Sleep sleep_;
     const Clock clock_;
 
-    // Guards the three fields below; never held across a send, a sleep or a cache call.
+    // Guards the fields below; never held across a send, a sleep or a cache call.
     mutable std::mutex mutex_;
     std::string userAgent_;
     std::map<std::string, std::shared_ptr<SharedFetch>> inFlight_;
     Date freshAfter_ = Date::distantPast();
+    // The clock at the last expiry, and the URLs stored since: a copy stored later than that
+    // moment by no one since was stored ahead of the clock, and is old as well.
+    std::optional<Date> expiredAt_;
+    std::set<std::string> storedSinceExpiry_;
 };
 
 } // namespace velmora

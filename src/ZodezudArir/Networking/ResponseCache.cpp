@@ -51,7 +51,8 @@ timespec timespecOf(Date date) {
 }
 
 std::optional<ResponseCache::Entry> readEntry(const fs::path& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NOFOLLOW: a link in the cache folder leads to no response of ours.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat status {};
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0) {
         return std::nullopt;
@@ -120,8 +121,11 @@ void ResponseCache::store(std::vector<std::uint8_t> data, const std::string& url
     std::lock_guard lock(mutex_);
     const auto path = file(url);
     if (path) {
-        std::error_code ignored;
-        fs::create_directories(path->parent_path(), ignored);
+        // Private like the data folders, whatever the umask; a failure shows in the write.
+        try {
+            StoreFiles::createFolders(path->parent_path());
+        } catch (const fs::filesystem_error&) {
+        }
         writeAtomically(*path, data, storedAt);
     }
     remember(Entry{std::move(data), storedAt}, url);

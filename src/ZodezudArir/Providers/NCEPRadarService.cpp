@@ -75,6 +75,16 @@ bool beginsAsPNG(const std::vector<std::uint8_t>& data) {
            std::equal(signature.begin(), signature.end(), data.begin());
 }
 
+// The capabilities document's times of the layer; a document without any does not count.
+std::vector<Date> radarTimes(const std::vector<std::uint8_t>& data) {
+    const std::string_view document(reinterpret_cast<const char*>(data.data()), data.size());
+    std::vector<Date> times = RadarCapabilities::times(document, layer);
+    if (times.empty()) {
+        throw WeatherError::decoding("the radar time list");
+    }
+    return times;
+}
+
 std::int64_t clampedImageSide(std::int64_t pixels) {
     return std::clamp(pixels, smallestImageSide, largestImageSide);
 }
@@ -85,14 +95,17 @@ NCEPRadarService::NCEPRadarService(std::shared_ptr<HTTPClient> client)
     : client_(std::move(client)) {}
 
 Fetched<RadarTimeline> NCEPRadarService::timeline(std::stop_token stop) const {
-    HTTPClient::Response response =
-        client_->get(capabilitiesURL(), "application/xml", capabilitiesMaxAge, true, true, stop);
-    const std::string_view document(reinterpret_cast<const char*>(response.data.data()),
-                                    response.data.size());
-    std::vector<Date> times = RadarCapabilities::times(document, layer);
-    if (times.empty()) {
-        throw WeatherError::decoding("the radar time list");
-    }
+    // Read before the client stores it, so a page that is no capabilities document never
+    // replaces the last good copy.
+    std::optional<std::vector<Date>> readTimes;
+    HTTPClient::Response response = client_->get(
+        capabilitiesURL(),
+        {.accept = "application/xml",
+         .maxAge = capabilitiesMaxAge,
+         .validate =
+             [&readTimes](const std::vector<std::uint8_t>& data) { readTimes = radarTimes(data); }},
+        stop);
+    std::vector<Date> times = readTimes ? std::move(*readTimes) : radarTimes(response.data);
     std::vector<Date> frames = RadarTimeline::selectFrames(times, loopWindow, frameSpacing);
     return Fetched<RadarTimeline>{RadarTimeline{std::move(times), std::move(frames)},
                                   response.fetchedAt, DataSource::ncep,
@@ -105,7 +118,9 @@ std::vector<std::uint8_t> NCEPRadarService::image(Date time, const MercatorBox& 
     const std::string url = imageURL(time, box, clampedImageSide(width), clampedImageSide(height));
     // Frames are many and short-lived, so they skip the cache; callers of one URL still share
     // its download and its retries.
-    HTTPClient::Response response = client_->get(url, "image/png", 0, false, false, stop);
+    HTTPClient::Response response = client_->get(
+        url, {.accept = "image/png", .maxAge = 0, .allowStaleFallback = false, .useCache = false},
+        stop);
     if (!beginsAsPNG(response.data)) {
         throw WeatherError::decoding("a radar image");
     }
@@ -113,12 +128,29 @@ std::vector<std::uint8_t> NCEPRadarService::image(Date time, const MercatorBox& 
 }
 
 std::optional<std::vector<std::uint8_t>> NCEPRadarService::legend(std::stop_token stop) const {
-    HTTPClient::Response response =
-        client_->get(legendURL(), "image/png", legendMaxAge, true, true, stop);
-    if (!beginsAsPNG(response.data)) {
+    const auto notALegend = WeatherError::decoding("the radar legend");
+    try {
+        HTTPClient::Response response =
+            client_->get(legendURL(),
+                         {.accept = "image/png",
+                          .maxAge = legendMaxAge,
+                          .validate =
+                              [&notALegend](const std::vector<std::uint8_t>& data) {
+                                  if (!beginsAsPNG(data)) {
+                                      throw notALegend;
+                                  }
+                              }},
+                         stop);
+        if (!beginsAsPNG(response.data)) {
+            return std::nullopt;
+        }
+        return std::move(response.data);
+    } catch (const WeatherError& error) {
+        if (error != notALegend) {
+            throw;
+        }
         return std::nullopt;
     }
-    return std::move(response.data);
 }
 
 std::string NCEPRadarService::attribution() const {

@@ -2,6 +2,7 @@
 
 #include "ZodezudArir/Models/Coordinate.h"
 #include "ZodezudArir/Models/Date.h"
+#include "ZodezudArir/Models/DateCoding.h"
 #include "ZodezudArir/Models/DateInterval.h"
 #include "ZodezudArir/Models/Forecast.h"
 #include "ZodezudArir/Models/GeoShape.h"
@@ -60,24 +61,21 @@ struct Product {
     bool operator==(const Product&) const = default;
 };
 
-// An RFC 3339 internet date-time with "Z" or a "+hh:mm" offset, with or without a fraction of a
-// second (2024-01-15T14:51:00Z, 2024-01-15T14:51:00.250-05:00). None for an absent or empty
-// text and for every other form.
-std::optional<Date> date(std::optional<std::string_view> text);
-
-// An ISO 8601 duration P[nW][nD][T[nH][nM][nS]] in seconds; designators may repeat and come in
-// any order. None for years, months, misplaced designators and numbers without a designator.
-std::optional<double> duration(std::string_view text);
-
-// The NWS valid time "start/duration" (2024-01-15T06:00:00+00:00/PT3H); none unless both parts
-// read and the duration is longer than zero.
-std::optional<DateInterval> validTime(std::string_view text);
+// The NWS date, duration and valid-time readers live with the other date codings.
+using DateCoding::date;
+using DateCoding::duration;
+using DateCoding::validTime;
 
 // Converts a value in `unit` to the model's units (°C, km/h, mm, m); every other code, and none,
 // passes the value through unchanged.
 double normalize(double value, std::optional<std::string_view> unit);
 
-// The quantity's value in the model's units; none when absent, not finite or flagged "X".
+// `value` in the model's units; none when it, or what the conversion made of it (1e308 °F), is
+// not finite.
+std::optional<double> finiteNormalized(double value, std::optional<std::string_view> unit);
+
+// The quantity's value in the model's units; none when absent, flagged "X", or not finite
+// before or after the conversion.
 std::optional<double> normalized(const std::optional<Quantity>& quantity);
 
 // The points document. Throws WeatherError::outsideCoverage when the office, grid position or

@@ -1,22 +1,23 @@
 #include "ZodezudArir/Providers/NWSDecoding.h"
 #include "ZodezudArir/Providers/NWSDocumentObject.h"
 
+#include <cmath>
+
 namespace velmora::NWSDecoding {
 
 namespace {
 
 using json = nlohmann::json;
 
-// Only "C" exactly means Celsius; every other unit, and none, is Fahrenheit.
+// Only "C" exactly means Celsius; every other unit, and none, is Fahrenheit. A temperature that
+// is not finite, before or after the conversion, is not reported.
 std::optional<double> celsius(std::optional<double> temperature,
                               std::optional<std::string_view> unit) {
     if (!temperature) {
         return std::nullopt;
     }
-    if (unit == "C") {
-        return *temperature;
-    }
-    return ((*temperature + (-32)) * 5) / 9;
+    const double converted = unit == "C" ? *temperature : ((*temperature + (-32)) * 5) / 9;
+    return std::isfinite(converted) ? std::optional(converted) : std::nullopt;
 }
 
 // One period record; none when its start or end cannot be read.

@@ -26,7 +26,7 @@ GridSeries readSeries(const NWSDocumentObject& props, std::string_view key) {
         }
         series.values.push_back(IntervalValue{
             .interval = *interval,
-            .value = number ? std::optional(normalize(*number, unit)) : std::nullopt,
+            .value = number ? finiteNormalized(*number, unit) : std::nullopt,
         });
     }
     return series;

@@ -183,12 +183,20 @@ Fetched<Value> NWSService::fetch(const std::string& url, std::optional<DataKind>
                                  std::optional<double> maxAge, Value (*decode)(std::string_view),
                                  std::stop_token stop) const {
     const double maxAgeInForce = maxAge ? *maxAge : kind ? cacheMaxAge(*kind) : unspecifiedMaxAge;
-    HTTPClient::Response response =
-        client_->get(url, std::string(acceptedType), maxAgeInForce, true, true, std::move(stop));
-    const std::string_view body(reinterpret_cast<const char*>(response.data.data()),
-                                response.data.size());
-    return Fetched<Value>{decode(body), response.fetchedAt, DataSource::nws,
-                          std::move(response.fallbackReason)};
+    const auto decodeBytes = [decode](const std::vector<std::uint8_t>& data) {
+        return decode(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    };
+    // A new body is decoded before the client stores it, so one that does not decode (a captive
+    // portal's page) never replaces the last good copy; that decoded value is then used.
+    std::optional<Value> decoded;
+    HTTPClient::Response response = client_->get(
+        url,
+        {.accept = std::string(acceptedType),
+         .maxAge = maxAgeInForce,
+         .validate = [&](const std::vector<std::uint8_t>& data) { decoded = decodeBytes(data); }},
+        std::move(stop));
+    return Fetched<Value>{decoded ? std::move(*decoded) : decodeBytes(response.data),
+                          response.fetchedAt, DataSource::nws, std::move(response.fallbackReason)};
 }
 
 Fetched<PointInfo> NWSService::pointInfo(const Coordinate& coordinate, std::stop_token stop) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ZodezudArir/Models/Date.h"
 #include "ZodezudArir/Providers/AlertProviding.h"
 #include "ZodezudArir/Providers/ForecastProviding.h"
 #include "ZodezudArir/Providers/RadarProviding.h"
@@ -24,8 +23,6 @@ struct WeatherServices {
     // The NWS service in the forecast, alert and storm-report roles and the NCEP radar, over the
     // one shared client.
     static WeatherServices live(std::shared_ptr<HTTPClient> client);
-    // The sample scenario in every role, starting at the UTC hour that holds `now`.
-    static WeatherServices sample(Date now);
 };
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -76,6 +77,11 @@ SampleWeatherService::SampleWeatherService(Date now)
 
 template <class T> Fetched<T> SampleWeatherService::made(T value) const {
     return Fetched<T>{std::move(value), now_, DataSource::sample, std::nullopt};
+}
+
+WeatherServices SampleWeatherService::services(Date now) {
+    const auto scenario = std::make_shared<const SampleWeatherService>(now);
+    return WeatherServices{scenario, scenario, scenario, scenario, true};
 }
 
 const GeoShape& SampleWeatherService::sampleWarningShape() {

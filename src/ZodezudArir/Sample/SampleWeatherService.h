@@ -6,6 +6,7 @@
 #include "ZodezudArir/Providers/ForecastProviding.h"
 #include "ZodezudArir/Providers/RadarProviding.h"
 #include "ZodezudArir/Providers/StormReportProviding.h"
+#include "ZodezudArir/Providers/WeatherServices.h"
 
 #include <vector>
 
@@ -21,6 +22,9 @@ class SampleWeatherService : public ForecastProviding,
 public:
     // `now` is floored to the start of its UTC hour.
     explicit SampleWeatherService(Date now);
+
+    // The service set of sample mode: one scenario made at `now` in every role.
+    static WeatherServices services(Date now);
 
     Date now() const { return now_; }
 

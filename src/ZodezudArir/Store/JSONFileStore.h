@@ -4,9 +4,12 @@
 #include "ZodezudArir/Store/JSONEncoder.h"
 #include "ZodezudArir/Store/StoreFiles.h"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 
@@ -14,18 +17,30 @@ namespace velmora {
 
 // How a load of a data file went; the same for every kind of file.
 struct FileLoadOutcome {
-    enum class Kind { loaded, missing, setAside };
+    enum class Kind { loaded, missing, setAside, inaccessible };
 
-    static FileLoadOutcome loaded() { return {Kind::loaded, {}}; }
-    static FileLoadOutcome missing() { return {Kind::missing, {}}; }
+    static FileLoadOutcome loaded() { return {Kind::loaded, {}, {}}; }
+    static FileLoadOutcome missing() { return {Kind::missing, {}, {}}; }
     // `where` is the file's location now: its set-aside name, or its own name when it could not
     // be moved.
     static FileLoadOutcome setAside(std::filesystem::path where) {
-        return {Kind::setAside, std::move(where)};
+        return {Kind::setAside, std::move(where), {}};
+    }
+    // The file could not even be looked for (a folder without search permission, a file in
+    // place of a folder); it was left as it is. `reason` is the system's error text.
+    static FileLoadOutcome inaccessible(std::filesystem::path file, std::string reason) {
+        return {Kind::inaccessible, std::move(file), std::move(reason)};
+    }
+
+    // Whether a set-aside file was moved to its set-aside name.
+    bool wasMoved() const {
+        return kind == Kind::setAside &&
+               url.filename().string().find(".unreadable-") != std::string::npos;
     }
 
     Kind kind = Kind::missing;
     std::filesystem::path url;
+    std::string reason;
 
     bool operator==(const FileLoadOutcome&) const = default;
 };
@@ -41,10 +56,15 @@ public:
     const std::filesystem::path& url() const { return url_; }
 
     // Never throws: a missing file gives the default, an unreadable one is set aside (moved, never
-    // over anything) and gives the default.
+    // over anything) and gives the default. Temporaries that saves killed half-way left are
+    // swept first.
     std::pair<T, LoadOutcome> load(T defaultValue) const {
-        if (!present()) {
-            return {std::move(defaultValue), LoadOutcome::missing()};
+        StoreFiles::removeStaleTemporaries(url_);
+        if (const auto error = lookingError()) {
+            if (*error == std::errc::no_such_file_or_directory) {
+                return {std::move(defaultValue), LoadOutcome::missing()};
+            }
+            return {std::move(defaultValue), LoadOutcome::inaccessible(url_, error->message())};
         }
         if (auto value = read()) {
             return {std::move(*value), LoadOutcome::loaded()};
@@ -66,10 +86,14 @@ public:
     }
 
 private:
-    // An error while looking (a folder without search permission) counts as nothing there.
-    bool present() const {
-        std::error_code error;
-        return std::filesystem::exists(url_, error);
+    // Why the file can't be looked at; none when it is there. Only "no such file" means
+    // missing: a folder without search permission or a file in place of a folder are errors.
+    std::optional<std::error_code> lookingError() const {
+        struct stat info {};
+        if (::stat(url_.c_str(), &info) == 0) {
+            return std::nullopt;
+        }
+        return std::error_code(errno, std::generic_category());
     }
 
     std::optional<T> read() const {
@@ -81,14 +105,15 @@ private:
         }
     }
 
+    // Throws the move's own error (a read-only folder) when the file can't be set aside.
     void keepUnreadableFile() const {
-        if (!present() || read()) {
+        if (lookingError() || read()) {
             return;
         }
         if (!StoreFiles::moveAside(url_)) {
+            const std::error_code moveError(errno, std::generic_category());
             throw std::filesystem::filesystem_error(
-                "An unreadable file is in the way and couldn't be set aside", url_,
-                std::make_error_code(std::errc::file_exists));
+                "An unreadable file is in the way and couldn't be set aside", url_, moveError);
         }
     }
 

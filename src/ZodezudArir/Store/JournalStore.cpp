@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -39,6 +40,10 @@ std::optional<std::string> readHead(int fd) {
     }
 }
 
+std::error_code lastError() {
+    return std::error_code(errno, std::generic_category());
+}
+
 bool copyContents(int input, int output) {
     return StoreFiles::readPieces(
         input, [output](std::string_view piece) { return StoreFiles::writeAll(output, piece); });
@@ -49,14 +54,15 @@ void copyInto(int input, const std::filesystem::path& target) {
     FileDescriptor output(
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!output.isOpen()) {
-        throw PhotoError(PhotoError::Kind::unreadable);
+        throw PhotoError(PhotoError::Kind::unreadable, lastError());
     }
     // The umask may have narrowed the mode; a failure to widen it back is harmless.
     ::fchmod(output.get(), 0600);
     // Flushed, so a journal saved right after never names a copy that a crash left incomplete.
     if (!copyContents(input, output.get()) || ::fsync(output.get()) != 0 || !output.close()) {
+        const auto cause = lastError();
         ::unlink(target.c_str());
-        throw PhotoError(PhotoError::Kind::unreadable);
+        throw PhotoError(PhotoError::Kind::unreadable, cause);
     }
 }
 
@@ -64,6 +70,29 @@ void copyInto(int input, const std::filesystem::path& target) {
 bool isSafeFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos &&
            name.find("..") == std::string::npos && name.front() != '.';
+}
+
+// The names of the regular files directly in the open folder `fd`; links, folders and other
+// kinds are left out.
+std::vector<std::string> regularFileNames(int fd) {
+    std::vector<std::string> names;
+    // The listing owns a copy, so closing it leaves `fd` open.
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!listing) {
+        if (copy >= 0) {
+            ::close(copy);
+        }
+        return names;
+    }
+    while (const dirent* item = ::readdir(listing)) {
+        struct stat info {};
+        if (::fstatat(fd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && isRegularFile(info)) {
+            names.emplace_back(item->d_name);
+        }
+    }
+    ::closedir(listing);
+    return names;
 }
 
 } // namespace
@@ -105,28 +134,50 @@ int JournalStore::removeOrphanPhotos(const std::vector<StormEntry>& keeping) con
             named.insert(photo.fileName);
         }
     }
-    std::error_code error;
-    std::filesystem::directory_iterator items(photosDirectory(), error);
-    if (error) {
+    // O_NOFOLLOW: a Photos folder that is a link leads elsewhere, and nothing there is ours.
+    FileDescriptor folder(
+        ::open(photosDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const auto setAside = setAsideJournalTexts();
+    if (!folder.isOpen() || !setAside) {
         return 0;
     }
-    // Listed first and removed afterwards, so the removals cannot disturb the listing.
-    std::vector<std::filesystem::path> orphans;
-    for (const std::filesystem::directory_iterator end; items != end; items.increment(error)) {
-        const auto name = items->path().filename().string();
-        if (!named.contains(name) && !name.starts_with('.')) {
-            orphans.push_back(items->path());
-        }
-    }
+    const auto isNamedAside = [&setAside](const std::string& name) {
+        return std::any_of(setAside->begin(), setAside->end(), [&name](const std::string& text) {
+            return text.find(name) != std::string::npos;
+        });
+    };
     int removed = 0;
-    for (const auto& orphan : orphans) {
-        std::error_code removeError;
-        std::filesystem::remove_all(orphan, removeError);
-        if (!removeError) {
+    for (const auto& name : regularFileNames(folder.get())) {
+        if (!named.contains(name) && !name.starts_with('.') && !isNamedAside(name) &&
+            ::unlinkat(folder.get(), name.c_str(), 0) == 0) {
             ++removed;
         }
     }
     return removed;
+}
+
+std::optional<std::vector<std::string>> JournalStore::setAsideJournalTexts() const {
+    // The set-aside name of journal.json, as the file store gives it.
+    const std::string prefix = file_.url().stem().string() + ".unreadable-";
+    std::vector<std::string> texts;
+    std::error_code error;
+    std::filesystem::directory_iterator items(directory_, error);
+    for (const std::filesystem::directory_iterator end; !error && items != end;
+         items.increment(error)) {
+        const auto name = items->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".json")) {
+            continue;
+        }
+        try {
+            texts.push_back(StoreFiles::readWholeFile(items->path()));
+        } catch (const std::filesystem::filesystem_error&) {
+            return std::nullopt;
+        }
+    }
+    if (error) {
+        return std::nullopt;
+    }
+    return texts;
 }
 
 void JournalStore::save(const std::vector<StormEntry>& entries) const {

@@ -9,6 +9,8 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -30,9 +32,11 @@ public:
             unreadable
         };
 
-        explicit PhotoError(Kind kind) : kind_(kind) {}
+        // `cause`: for a copy that could not be written (a full disk), the system's error.
+        explicit PhotoError(Kind kind, std::error_code cause = {}) : kind_(kind), cause_(cause) {}
 
         Kind kind() const { return kind_; }
+        const std::error_code& cause() const { return cause_; }
         const char* what() const noexcept override;
 
         bool operator==(const PhotoError& other) const { return kind_ == other.kind_; }
@@ -40,6 +44,7 @@ public:
 
     private:
         Kind kind_;
+        std::error_code cause_;
     };
 
     struct LoadResult {
@@ -63,8 +68,10 @@ public:
     // load(), then, only after a clean load, removeOrphanPhotos: a journal that was set aside may
     // still name the photos.
     LoadResult loadAndRemoveOrphans() const;
-    // Removes every item in the photos folder that no entry names, hidden items excepted;
-    // returns how many were removed.
+    // Removes every regular file directly in the photos folder that no entry names, hidden files
+    // and files that a set-aside journal names excepted; returns how many were removed. Links
+    // and folders are never followed nor removed, and nothing is removed while a set-aside
+    // journal can't be read.
     int removeOrphanPhotos(const std::vector<StormEntry>& keeping) const;
 
     // Writes the whole journal; throws the file store's errors unchanged.
@@ -87,6 +94,10 @@ public:
     void deletePhotoFiles(const std::vector<JournalPhoto>& photos) const;
 
 private:
+    // The contents of every set-aside journal in the journal folder (their entries are the
+    // user's data too); none when the folder or one of them can't be read.
+    std::optional<std::vector<std::string>> setAsideJournalTexts() const;
+
     std::filesystem::path directory_;
     JSONFileStore<std::vector<StormEntry>> file_;
 };

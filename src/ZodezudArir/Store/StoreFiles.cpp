@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -16,6 +18,10 @@
 namespace velmora::StoreFiles {
 
 namespace {
+
+// mkostemp's "XXXXXX".
+constexpr std::size_t temporarySuffixLength = 6;
+constexpr time_t staleTemporaryAge = 3600;
 
 [[noreturn]] void throwErrno(const char* what, const std::filesystem::path& path) {
     throw std::filesystem::filesystem_error(what, path,
@@ -139,6 +145,27 @@ void writeAtomically(const std::filesystem::path& file, std::string_view bytes) 
     }
     temporary.commit();
     syncFolder(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
+}
+
+void removeStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = "." + file.filename().string() + ".";
+    const auto isTemporaryName = [&prefix](const std::string& name) {
+        return name.size() == prefix.size() + temporarySuffixLength && name.starts_with(prefix) &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    };
+    const auto before = ::time(nullptr) - staleTemporaryAge;
+    std::error_code error;
+    std::filesystem::directory_iterator items(file.parent_path(), error);
+    for (const std::filesystem::directory_iterator end; !error && items != end;
+         items.increment(error)) {
+        const auto& path = items->path();
+        struct stat info {};
+        if (isTemporaryName(path.filename().string()) && ::lstat(path.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && info.st_mtime < before) {
+            ::unlink(path.c_str());
+        }
+    }
 }
 
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file) {

@@ -17,9 +17,15 @@ void createFolders(const std::filesystem::path& folder);
 // std::filesystem::filesystem_error; on failure the old file is unchanged.
 void writeAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Removes the temporary files (".<name>.XXXXXX") that saves of `file` left beside it when they
+// were killed half-way, once last modified more than an hour ago (a save never takes that
+// long). Only regular files go; failures are ignored.
+void removeStaleTemporaries(const std::filesystem::path& file);
+
 // Moves an unreadable data file beside itself as "<name>.unreadable-<UTC time>.json", the time in
 // whole seconds with "-" for ":" (settings.unreadable-2026-12-17T18-05-23Z.json), never over an
-// existing item. Returns the new location, or none when the file stayed where it was.
+// existing item. Returns the new location, or none when the file stayed where it was (errno then
+// tells why).
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file);
 
 // The whole contents of a file. Throws std::filesystem::filesystem_error (also for a folder).

@@ -165,6 +165,23 @@ TEST_F(AppModelJournalTest, AnUpdateKeepsThePositionAndStampsTheTime) {
     EXPECT_FALSE(fs::exists(journalFile()));
 }
 
+TEST_F(AppModelJournalTest, APhotoCopyThatCantBeWrittenIsReportedAsSuchNotAsNoImage) {
+    auto& model = harness.startSettled();
+    const auto id = model.newEntry().id;
+    // A file where the photos folder should be: the copy has nowhere to go.
+    fs::create_directories(journalFolder());
+    std::ofstream(journalFolder() / "Photos") << "in the way";
+
+    const auto message = model.addPhotos({textFile("notes.txt"), pictureFile("drift.png")}, id);
+
+    ASSERT_TRUE(message);
+    EXPECT_THAT(*message, testing::StartsWith("Not added (not a supported image, or larger than "
+                                              "60 MB): notes.txt Not added (the copy couldn't "
+                                              "be saved: "));
+    EXPECT_THAT(*message, testing::EndsWith("): drift.png"));
+    EXPECT_TRUE(model.journal().front().photos.empty());
+}
+
 TEST_F(AppModelJournalTest, PhotosThatCantBeImportedAreNamedAndTheOthersAdded) {
     auto& model = harness.startSettled();
     const auto id = model.newEntry().id;

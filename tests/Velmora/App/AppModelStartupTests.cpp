@@ -90,30 +90,26 @@ TEST(AppModelStartup, WelcomeSheetOnlyWithoutPlacesAndBeforeOnboarding) {
     }
 }
 
-TEST(AppModelStartup, UnreadableFilesAreSetAsideAndTheLastOneIsReported) {
+TEST(AppModelStartup, UnreadableFilesAreSetAsideAndEachIsReported) {
     struct Case {
         const char* name;
         std::set<std::string> unreadable;
-        // Of the reported file: its folder below the data folder and the start of its name.
-        std::string folder;
-        std::string prefix;
+        // Of each reported file, in the order of the message: its folder below the data folder
+        // and the start of its name.
+        std::vector<std::pair<std::string, std::string>> reported;
     };
+    const std::pair<std::string, std::string> settings{"", "settings.unreadable-"};
+    const std::pair<std::string, std::string> locations{"", "locations.unreadable-"};
+    const std::pair<std::string, std::string> journal{"Journal", "journal.unreadable-"};
     const Case cases[] = {
-        {"settings", {"settings.json"}, "", "settings.unreadable-"},
-        {"locations", {"locations.json"}, "", "locations.unreadable-"},
-        {"journal", {"Journal/journal.json"}, "Journal", "journal.unreadable-"},
-        {"settings and journal",
-         {"settings.json", "Journal/journal.json"},
-         "Journal",
-         "journal.unreadable-"},
-        {"settings and locations",
-         {"settings.json", "locations.json"},
-         "",
-         "locations.unreadable-"},
+        {"settings", {"settings.json"}, {settings}},
+        {"locations", {"locations.json"}, {locations}},
+        {"journal", {"Journal/journal.json"}, {journal}},
+        {"settings and journal", {"settings.json", "Journal/journal.json"}, {settings, journal}},
+        {"settings and locations", {"settings.json", "locations.json"}, {settings, locations}},
         {"all three",
          {"settings.json", "locations.json", "Journal/journal.json"},
-         "Journal",
-         "journal.unreadable-"},
+         {settings, locations, journal}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,13 +119,23 @@ TEST(AppModelStartup, UnreadableFilesAreSetAsideAndTheLastOneIsReported) {
         }
         auto& model = harness.startModel();
 
-        const fs::path folder =
-            c.folder.empty() ? harness.dataFolder() : harness.dataFolder() / c.folder;
-        const fs::path setAside = onlyFileStartingWith(folder, c.prefix);
-        ASSERT_FALSE(setAside.empty());
-        EXPECT_EQ(model.storageProblem(), "A data file couldn't be read and was set aside as " +
-                                              setAside.filename().string() + " in " +
-                                              folder.string() + ". Defaults are in use.");
+        std::vector<std::string> named;
+        for (const auto& [below, prefix] : c.reported) {
+            const fs::path folder =
+                below.empty() ? harness.dataFolder() : harness.dataFolder() / below;
+            const fs::path setAside = onlyFileStartingWith(folder, prefix);
+            ASSERT_FALSE(setAside.empty());
+            named.push_back(setAside.filename().string() + " in " + folder.string());
+        }
+        const std::string expected =
+            named.size() == 1
+                ? "A data file couldn't be read and was set aside as " + named[0] +
+                      ". Defaults are in use."
+                : "Data files couldn't be read and were set aside as " +
+                      (named.size() == 2 ? named[0] + " and " + named[1]
+                                         : named[0] + ", " + named[1] + " and " + named[2]) +
+                      ". Defaults are in use.";
+        EXPECT_EQ(model.storageProblem(), expected);
         EXPECT_EQ(model.settings(), AppSettings());
         EXPECT_TRUE(model.locations().empty());
         EXPECT_TRUE(model.journal().empty());
@@ -137,6 +143,20 @@ TEST(AppModelStartup, UnreadableFilesAreSetAsideAndTheLastOneIsReported) {
             EXPECT_FALSE(fs::exists(harness.dataFolder() / file)) << file;
         }
     }
+}
+
+TEST(AppModelStartup, ADataFolderThatCantBeReachedIsReportedAndNothingIsSavedOverIt) {
+    test::AppModelHarness harness;
+    // A regular file where the journal's folder should be.
+    harness.writeDataFile("Journal", "not a folder");
+    auto& model = harness.startModel();
+
+    const fs::path journal = harness.dataFolder() / "Journal" / "journal.json";
+    EXPECT_EQ(model.storageProblem(), "A data file couldn't be reached (Not a directory), so "
+                                      "nothing is saved over it: journal.json in " +
+                                          journal.parent_path().string() +
+                                          ". Defaults are in use.");
+    EXPECT_TRUE(fs::is_regular_file(harness.dataFolder() / "Journal"));
 }
 
 TEST(AppModelStartup, FirstRequestsComeFromTheFirstPassOnceStartUpHasReturned) {

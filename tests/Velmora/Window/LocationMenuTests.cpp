@@ -4,6 +4,7 @@
 #include "Velmora/Window/LocationMenu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -117,6 +118,17 @@ TEST_F(LocationMenuTests, RemovingTheOnlySelectedPlaceLeavesNoSelection) {
     item(menu, "remove")->trigger();
     EXPECT_TRUE(model.locations().empty());
     EXPECT_FALSE(model.selectedLocationID().has_value());
+}
+
+TEST_F(LocationMenuTests, AnAmpersandInTheNameIsShownAndIsNoMnemonic) {
+    const SavedLocation inn = test::savedPlace("B&B Inn", {42.9, -78.9});
+    AppModel& model = start({inn});
+    const LocationMenu menu(model, inn);
+
+    const QAction* remove = item(menu, "remove");
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text(), QStringLiteral("Remove \u201CB&&B Inn\u201D"));
+    EXPECT_TRUE(QKeySequence::mnemonic(remove->text()).isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Velmora/Window/LocationRow.h"
 #include "Velmora/Window/SidebarItemModel.h"
 #include "Velmora/Window/SidebarView.h"
+#include "ZodezudArir/Models/WeatherFormatter.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -284,6 +285,34 @@ TEST_F(SidebarViewTests, SelectionItemsApplyInOrderEachSeeingTheOnesBefore) {
             EXPECT_EQ(*model.mapFocus(), earlier);
         }
     }
+}
+
+TEST_F(SidebarViewTests, PlaceRowsFollowAChangeOfUnits) {
+    AppModel& model = start({a});
+    StationObservation observation;
+    observation.stationID = "KBUF";
+    observation.timestamp = harness.clock.now();
+    observation.temperatureC = -10;
+    harness.live.answerEverything(harness.clock.now());
+    harness.live.forecasts->observations.answerAll(test::fetched(observation, harness.clock.now()));
+    harness.queue->drain();
+    ASSERT_TRUE(test::settleUntil(harness, [&] {
+        const auto weather = model.weather(a.id);
+        return weather.observation.fetched && !weather.observation.isLoading;
+    }));
+    const auto temperature = [&] {
+        return items()
+            .index(placeRow(a))
+            .data(SidebarItemModel::LocationRowRole)
+            .value<LocationRow>()
+            .temperature;
+    };
+    ASSERT_EQ(temperature(), WeatherFormatter(UnitPreferences::us).temperature(-10, false));
+
+    model.updateSettings([](AppSettings& settings) { settings.units = UnitPreferences::metric; });
+
+    EXPECT_EQ(temperature(), WeatherFormatter(UnitPreferences::metric).temperature(-10, false));
+    EXPECT_NE(temperature(), WeatherFormatter(UnitPreferences::us).temperature(-10, false));
 }
 
 TEST_F(SidebarViewTests, AlertsBadgeCountsDistinctActiveAlerts) {

@@ -72,5 +72,23 @@ TEST(SavedLocationTests, malformedElementsFail) {
     }
 }
 
+TEST(SavedLocationTests, AddedAtReadsAsANumberOrAnISO8601Text) {
+    const struct {
+        nlohmann::json addedAt;
+        double secondsSinceReferenceDate;
+    } cases[] = {
+        {758644200.5, 758644200.5},
+        {"2025-01-15T14:30:00Z", 758644200},
+        {"2025-01-15T09:30:00.250-05:00", 758644200.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.addedAt.dump());
+        auto json = nlohmann::json::parse(R"({"id": "E621E1F8-C36C-495A-93FC-0C247A3E6E5F",
+            "name": "Home", "coordinate": {"latitude": 42.8864, "longitude": -78.8784}})");
+        json["addedAt"] = c.addedAt;
+        EXPECT_EQ(json.get<SavedLocation>().addedAt, Date(c.secondsSinceReferenceDate));
+    }
+}
+
 } // namespace
 } // namespace velmora

@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 #if defined(__SANITIZE_THREAD__)
 // The test server's library is not built with ThreadSanitizer, so the synchronisation inside
@@ -32,6 +33,28 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t oneMiB = 1024 * 1024;
+
+// 16 MiB of spaces, gzip-compressed to a few kilobytes.
+std::string gzipBomb() {
+    static const std::string compressed = [] {
+        const std::string inflated(16 * oneMiB, ' ');
+        z_stream stream{};
+        // 15 + 16: a gzip wrapper rather than a zlib one.
+        deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+        std::string out(deflateBound(&stream, inflated.size()), '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(inflated.data()));
+        stream.avail_in = static_cast<uInt>(inflated.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, Z_FINISH);
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+        return out;
+    }();
+    return compressed;
+}
 
 // A local HTTP server on 127.0.0.1. All routes are set up before it starts listening.
 class CurlTransportTests : public ::testing::Test {
@@ -94,6 +117,19 @@ protected:
             std::this_thread::sleep_for(150ms);
             --active;
             response.set_content("slow", "text/plain");
+        });
+        server.Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "application/geo+json", [](std::size_t, httplib::DataSink& sink) {
+                    const std::string piece(65536, ' ');
+                    while (sink.write(piece.data(), piece.size())) {
+                    }
+                    return false;
+                });
+        });
+        server.Get("/bomb", [](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Content-Encoding", "gzip");
+            response.set_content(gzipBomb(), "application/geo+json");
         });
         server.set_keep_alive_timeout(1);
         port = server.bind_to_any_port("127.0.0.1");
@@ -228,6 +264,23 @@ TEST_F(CurlTransportTests, AnAttemptLongerThanTheTotalLimitTimesOut) {
     EXPECT_LT(Clock::now() - started, 3s);
 }
 
+TEST_F(CurlTransportTests, ABodyPastTheLimitEndsTheTransferWithAClearError) {
+    transport = std::make_shared<CurlTransport>(20, 45, oneMiB);
+    ASSERT_LT(gzipBomb().size(), oneMiB);
+    for (const char* path : {"/endless", "/bomb"}) {
+        SCOPED_TRACE(path);
+        const auto error = weatherErrorOf([&] { transport->send(request(path), {}); });
+        EXPECT_EQ(error, WeatherError::decoding("a response larger than 1 MiB"));
+    }
+    // The transport stays usable.
+    EXPECT_EQ(text(transport->send(request("/status/200"), {}).data), "status 200");
+}
+
+TEST_F(CurlTransportTests, ABodyUpToTheLimitComesThroughWhole) {
+    transport = std::make_shared<CurlTransport>(20, 45, 16 * oneMiB);
+    EXPECT_EQ(transport->send(request("/bomb"), {}).data.size(), 16 * oneMiB);
+}
+
 TEST_F(CurlTransportTests, AClosedPortIsOffline) {
     // A bound socket that does not listen refuses every connection.
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -245,8 +298,9 @@ TEST_F(CurlTransportTests, AClosedPortIsOffline) {
 
     HTTPClient client(transport, std::make_shared<ResponseCache>(std::nullopt, 400, 604800),
                       "Velmora/1.0", 2);
-    EXPECT_EQ(weatherErrorOf([&] { client.get(closed, "text/plain", 600, true, true, {}); }),
-              WeatherError::offline());
+    EXPECT_EQ(
+        weatherErrorOf([&] { client.get(closed, {.accept = "text/plain", .maxAge = 600}, {}); }),
+        WeatherError::offline());
     ::close(socket);
 }
 

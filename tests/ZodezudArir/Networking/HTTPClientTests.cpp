@@ -37,7 +37,12 @@ struct Harness {
 
     HTTPClient::Response get(bool allowStaleFallback = true, bool useCache = true,
                              std::stop_token stop = {}, const std::string& accept = geoJSON) {
-        return client.get(url, accept, maxAge, allowStaleFallback, useCache, stop);
+        return client.get(url,
+                          {.accept = accept,
+                           .maxAge = maxAge,
+                           .allowStaleFallback = allowStaleFallback,
+                           .useCache = useCache},
+                          stop);
     }
     std::future<HTTPClient::Response>
     getLater(std::stop_token stop = {}, const std::string& accept = geoJSON, bool useCache = true) {
@@ -66,7 +71,9 @@ TEST(HTTPClientTests, FreshnessBoundaries) {
         {"exactly the maximum age old", maxAge, std::nullopt, false},
         {"stored exactly at the freshness mark", 10, 10, false},
         {"stored 1 ms after the freshness mark", 9.999, 10, true},
-        {"stored in the future", -3600, std::nullopt, true},
+        {"stored 10 minutes ahead of the clock", -600, std::nullopt, true},
+        {"stored just over 10 minutes ahead", -600.001, std::nullopt, false},
+        {"stored a day ahead", -86400, std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +169,45 @@ TEST(HTTPClientTests, ExpiringMakesEveryCopyStaleButKeepsItAsSavedCopy) {
     EXPECT_EQ(h.transport->sendCount(), 1u);
 }
 
+TEST(HTTPClientTests, ExpiringMakesACopyStoredAheadOfTheClockStaleToo) {
+    Harness h;
+    h.cache->store(bytes("ahead"), url, h.clock.now() + 300);
+    h.transport->answer(url, FakeTransport::ok("network"));
+    ASSERT_EQ(text(h.get().data), "ahead");
+
+    h.client.expireCachedResponses(h.clock.now());
+    h.clock.advance(1);
+    EXPECT_EQ(text(h.get().data), "network");
+    EXPECT_EQ(h.transport->sendCount(), 1u);
+    // What was stored since the expiry is fresh again.
+    EXPECT_EQ(text(h.get().data), "network");
+    EXPECT_EQ(h.transport->sendCount(), 1u);
+}
+
+TEST(HTTPClientTests, ABodyThatFailsValidationIsNotStored) {
+    Harness h;
+    const Date storedAt = h.storeOldCopy();
+    h.transport->answer(url, FakeTransport::ok("<html>Sign in to the hotel Wi-Fi</html>"));
+    h.transport->answer(url, FakeTransport::status(503));
+    const HTTPClient::GetOptions options{
+        .accept = geoJSON, .maxAge = maxAge, .validate = [](const std::vector<std::uint8_t>& data) {
+            if (text(data).starts_with("<html>")) {
+                throw WeatherError::decoding("the document");
+            }
+        }};
+
+    EXPECT_EQ(weatherErrorOf([&] { h.client.get(url, options, {}); }),
+              WeatherError::decoding("the document"));
+    ASSERT_TRUE(h.cache->entry(url));
+    EXPECT_EQ(text(h.cache->entry(url)->data), "saved");
+
+    // The next failure still falls back to the last good copy.
+    const auto response = h.client.get(url, options, {});
+    EXPECT_EQ(text(response.data), "saved");
+    EXPECT_EQ(response.fetchedAt, storedAt);
+    EXPECT_EQ(response.fallbackReason, WeatherError::http(503));
+}
+
 TEST(HTTPClientTests, RetryDelays) {
     using Headers = std::vector<std::pair<std::string, std::string>>;
     const auto busy = [](Headers headers) { return FakeTransport::status(503, headers); };
@@ -240,6 +286,18 @@ TEST(HTTPClientTests, FinalFailuresFallBackToASavedCopyOfAnyAge) {
          3,
          {1.5, 4},
          WeatherError::http(1011)},
+        {"too many redirects",
+         FakeTransport::failure(URLError(URLError::httpTooManyRedirects, "")),
+         1,
+         {},
+         WeatherError::invalidRequest(
+             "The weather service redirected the request too many times.")},
+        {"a redirect to a refused scheme",
+         FakeTransport::failure(URLError(URLError::unsupportedURL, "")),
+         1,
+         {},
+         WeatherError::invalidRequest(
+             "The weather service redirected the request to an address Velmora doesn't load.")},
         {"a response that is not HTTP",
          FakeTransport::failure(WeatherError::decoding("a non-HTTP response")),
          1,
@@ -338,7 +396,7 @@ TEST(HTTPClientTests, CancelDuringTheWaitEndsWithoutASavedCopy) {
     EXPECT_EQ(h.transport->sendCount(), 1u);
 }
 
-TEST(HTTPClientTests, AlreadyCancelledCallerStillGetsAFreshCopyButSendsNothing) {
+TEST(HTTPClientTests, AlreadyCancelledCallerDoesNoWorkOfItsOwn) {
     Harness h;
     std::stop_source caller;
     caller.request_stop();
@@ -348,8 +406,11 @@ TEST(HTTPClientTests, AlreadyCancelledCallerStillGetsAFreshCopyButSendsNothing) 
     EXPECT_EQ(h.transport->sendCount(), 0u);
     EXPECT_EQ(h.client.inFlightCallers(url), 0u);
 
+    // Not even the cache is read (at quit its hashing may already be torn down); joining a
+    // running request is still allowed.
     h.cache->store(bytes("saved"), url, h.clock.now());
-    EXPECT_EQ(text(h.get(true, true, caller.get_token()).data), "saved");
+    EXPECT_THROW(h.get(true, true, caller.get_token()), CancellationError);
+    EXPECT_EQ(text(h.get().data), "saved");
 }
 
 TEST(HTTPClientTests, MapOfURLLoadingErrors) {
@@ -363,7 +424,12 @@ TEST(HTTPClientTests, MapOfURLLoadingErrors) {
         {URLError::internationalRoamingOff, WeatherError::offline()},
         {URLError::timedOut, WeatherError::timedOut()},
         {URLError::secureConnectionFailed, WeatherError::http(1200)},
-        {URLError::unsupportedURL, WeatherError::http(1002)},
+        {URLError::unsupportedURL,
+         WeatherError::invalidRequest(
+             "The weather service redirected the request to an address Velmora doesn't load.")},
+        {URLError::httpTooManyRedirects,
+         WeatherError::invalidRequest(
+             "The weather service redirected the request too many times.")},
         {URLError::unknown, WeatherError::http(1)},
     };
     for (const auto& [code, expected] : cases) {
@@ -477,7 +543,8 @@ TEST(HTTPClientConcurrencyTests, OtherCallsProceedWhileARequestIsOnTheNetwork) {
     ASSERT_TRUE(h.transport->waitForSends(1));
     h.client.setUserAgent("Velmora/1.1");
     h.client.expireCachedResponses(h.clock.now());
-    EXPECT_EQ(text(h.client.get(otherURL, geoJSON, maxAge, true, true, {}).data), "other");
+    EXPECT_EQ(text(h.client.get(otherURL, {.accept = geoJSON, .maxAge = maxAge}, {}).data),
+              "other");
     h.transport->release(url);
 
     EXPECT_EQ(text(held.get().data), "network");

@@ -63,6 +63,29 @@ TEST_F(ResponseCacheTests, StoredEntryComesBackFromMemoryAndAfterARestartFromIts
     EXPECT_FALSE(restarted.entry(b));
 }
 
+TEST_F(ResponseCacheTests, NewCacheFoldersAreOwnerOnlyWhateverTheUmask) {
+    const fs::path nested = root / "cache" / "velmora" / "http";
+    const mode_t previous = ::umask(0);
+    ResponseCache(nested, 400, week).store(bytes("body"), a, now);
+    ::umask(previous);
+
+    for (const auto& created : {root / "cache", root / "cache" / "velmora", nested}) {
+        SCOPED_TRACE(created.string());
+        EXPECT_EQ(fs::status(created).permissions(), fs::perms::owner_all);
+    }
+}
+
+TEST_F(ResponseCacheTests, ACacheFileThatIsALinkIsNoEntry) {
+    ResponseCache(directory, 400, week).store(bytes("body"), "abc", now);
+    const fs::path file =
+        directory / "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad.cache";
+    writeFile(root / "elsewhere", "not a response");
+    fs::remove(file);
+    fs::create_symlink(root / "elsewhere", file);
+
+    EXPECT_FALSE(ResponseCache(directory, 400, week).entry("abc"));
+}
+
 TEST_F(ResponseCacheTests, FileIsNamedByTheSHA256OfTheURLTextAndHoldsOnlyTheBody) {
     ResponseCache cache(directory, 400, week);
     cache.store(bytes("body"), "abc", now);

@@ -113,7 +113,7 @@ TEST(NCEPRadarServiceTests, CapabilitiesFailures) {
         Harness h;
         if (c.savedCopy) {
             h.transport->answer(capabilitiesURL, FakeTransport::ok(*c.savedCopy));
-            h.client->get(capabilitiesURL, "application/xml", 90, true, true, {});
+            h.client->get(capabilitiesURL, {.accept = "application/xml", .maxAge = 90}, {});
             h.clock.advance(91);
         }
         h.transport->answer(capabilitiesURL, c.answer);
@@ -135,6 +135,30 @@ TEST(NCEPRadarServiceTests, FailedRefreshFallsBackToTheSavedTimeline) {
     EXPECT_EQ(fallback.source, DataSource::ncep);
     EXPECT_EQ(fallback.fallbackReason, WeatherError::http(503));
     EXPECT_EQ(h.transport->sendCount(), 4u); // the copy, then the first try and two retries
+}
+
+TEST(NCEPRadarServiceTests, AnErrorPageSentAsSuccessLeavesTheLastGoodCopy) {
+    Harness h;
+    for (const auto& url : {capabilitiesURL, legendURL}) {
+        h.transport->answer(url,
+                            FakeTransport::ok(url == legendURL ? png : handMadeCapabilities()));
+        h.transport->answer(url, FakeTransport::ok("<html><body>Sign in</body></html>"));
+        h.transport->answer(url, FakeTransport::status(503));
+    }
+    const auto saved = h.service.timeline({});
+    ASSERT_TRUE(h.service.legend({}));
+    h.clock.advance(604800);
+
+    EXPECT_EQ(weatherErrorOf([&] { h.service.timeline({}); }),
+              WeatherError::decoding("the radar time list"));
+    EXPECT_FALSE(h.service.legend({}));
+
+    const auto fallback = h.service.timeline({});
+    EXPECT_EQ(fallback.value, saved.value);
+    EXPECT_EQ(fallback.fallbackReason, WeatherError::http(503));
+    const auto legend = h.service.legend({});
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(text(*legend), png);
 }
 
 TEST(NCEPRadarServiceTests, TimelineAndLegendAreServedFromTheCacheWhileYoung) {

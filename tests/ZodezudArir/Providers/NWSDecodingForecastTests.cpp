@@ -82,6 +82,8 @@ TEST(NWSDecodingForecastTests, TemperatureIsCelsiusOnlyForAnExactC) {
         {nullptr, "F", std::nullopt},
         {nullptr, "C", std::nullopt},
         {-40.5, "C", -40.5},
+        {1e308, "F", std::nullopt},
+        {-1e308, nullptr, std::nullopt},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.temperature.dump() + " " + testCase.unit.dump());

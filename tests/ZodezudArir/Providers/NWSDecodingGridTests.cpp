@@ -68,6 +68,17 @@ TEST(NWSDecodingGridTests, EachSeriesConvertsByItsOwnUnit) {
     }
 }
 
+TEST(NWSDecodingGridTests, AValueInfiniteOnceConvertedIsNotReported) {
+    const auto read = grid({{"temperature",
+                             {{"uom", "wmoUnit:degF"},
+                              {"values",
+                               {entry("2024-01-15T06:00:00Z/PT1H", 1e308),
+                                entry("2024-01-15T07:00:00Z/PT1H", 212)}}}}});
+    ASSERT_EQ(read.temperature.values.size(), 2u);
+    EXPECT_EQ(read.temperature.values[0].value, std::nullopt);
+    EXPECT_EQ(read.temperature.values[1].value, 100);
+}
+
 TEST(NWSDecodingGridTests, EntriesWithoutAValidIntervalAreDroppedAndTheRestKeepTheirOrder) {
     const auto read =
         grid({{"snowfallAmount",

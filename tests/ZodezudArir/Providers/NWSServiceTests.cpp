@@ -1,6 +1,7 @@
 #include "ZodezudArir/Models/CancellationError.h"
 #include "ZodezudArir/Providers/NWSDecoding.h"
 #include "ZodezudArir/Providers/NWSService.h"
+#include "ZodezudArir/Support/Bytes.h"
 #include "ZodezudArir/Support/Eventually.h"
 #include "ZodezudArir/Support/NWSServiceHarness.h"
 #include "ZodezudArir/Support/RecordedDocumentTest.h"
@@ -152,17 +153,42 @@ TEST(NWSServiceTests, SavedCopyAfterAFailureCarriesTheFailureAndItsStoredTime) {
 }
 
 TEST(NWSServiceTests, SavedCopyThatDoesNotDecodeReportsTheDecodingError) {
+    // Such a copy comes only from an older cache: bodies that do not decode are never stored.
     NWSServiceHarness harness;
-    harness.serve(pointURL, "<html>");
+    const auto cache = std::make_shared<ResponseCache>(std::nullopt, 100, 1e9);
+    cache->store(bytes("<html>"), pointURL, harness.clock.now() - 2 * 86400);
+    const NWSService service(std::make_shared<HTTPClient>(harness.transport, cache, "Velmora tests",
+                                                          0, harness.sleep.function(),
+                                                          harness.clock.function()),
+                             harness.clock.function());
     harness.fail(pointURL, 503);
-    weatherErrorOf([&] { harness.service.pointInfo({42.8864, -78.8784}, {}); });
+
+    EXPECT_EQ(weatherErrorOf([&] {
+                  service.pointInfo({42.8864, -78.8784}, {});
+              }),
+              WeatherError::decoding("the location lookup"));
+    EXPECT_EQ(harness.transport->sendCount(), 1u);
+}
+
+TEST(NWSServiceTests, ABodyThatDoesNotDecodeLeavesTheLastGoodCopyForTheFallback) {
+    NWSServiceHarness harness;
+    harness.serve(pointURL, pointsDocument);
+    harness.serve(pointURL, "<html><body>Sign in to the hotel Wi-Fi</body></html>");
+    harness.fail(pointURL, 503);
+    const Date stored = harness.clock.now();
+    harness.service.pointInfo({42.8864, -78.8784}, {});
     harness.clock.advance(86400);
 
     EXPECT_EQ(weatherErrorOf([&] {
                   harness.service.pointInfo({42.8864, -78.8784}, {});
               }),
               WeatherError::decoding("the location lookup"));
-    EXPECT_EQ(harness.transport->sendCount(), 2u);
+    const auto point = harness.service.pointInfo({42.8864, -78.8784}, {});
+
+    EXPECT_EQ(point.value, buffaloPoint());
+    EXPECT_EQ(point.fetchedAt, stored);
+    EXPECT_EQ(point.fallbackReason, WeatherError::http(503));
+    EXPECT_EQ(harness.transport->sendCount(), 3u);
 }
 
 TEST(NWSServiceTests, ForecastFailuresPassOnUnchanged) {

@@ -63,7 +63,7 @@ TEST(WeatherServicesTests, LiveResultsNameTheirSourceAndUseTheGivenClient) {
 TEST(WeatherServicesTests, SampleSetIsOneScenarioInEveryRoleAndMakesNoRequest) {
     Harness h;
     const WeatherServices live = WeatherServices::live(h.client);
-    const WeatherServices sample = WeatherServices::sample(utc(2025, 1, 9, 14, 37, 12));
+    const WeatherServices sample = SampleWeatherService::services(utc(2025, 1, 9, 14, 37, 12));
 
     EXPECT_TRUE(sample.isSample);
     const auto* scenario = dynamic_cast<const SampleWeatherService*>(sample.forecasts.get());
@@ -97,7 +97,7 @@ TEST(WeatherServicesTests, SampleScenarioStartsAtTheUTCHour) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto sample = WeatherServices::sample(c.now);
+        const auto sample = SampleWeatherService::services(c.now);
         EXPECT_EQ(dynamic_cast<const SampleWeatherService&>(*sample.forecasts).now(), c.start);
         EXPECT_EQ(sample.forecasts->pointInfo(buffalo, {}).fetchedAt, c.start);
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -228,6 +229,22 @@ TEST_F(JSONFileStoreTests, numbersThatAreNotFiniteNeverReachTheFile) {
     }
 }
 
+TEST_F(JSONFileStoreTests, onlyNoSuchFileIsMissingAndOtherLookingErrorsLeaveTheFilesAlone) {
+    // A regular file where the store's folder should be.
+    writeFile(folder.path() / "Data", "not a folder");
+    const JSONFileStore<Places> blocked(folder.path() / "Data" / "locations.json");
+
+    const auto [places, outcome] = blocked.load({});
+    EXPECT_TRUE(places.empty());
+    EXPECT_EQ(outcome.kind, FileLoadOutcome::Kind::inaccessible);
+    EXPECT_EQ(outcome.url, folder.path() / "Data" / "locations.json");
+    EXPECT_EQ(outcome.reason, std::make_error_code(std::errc::not_a_directory).message());
+    EXPECT_THROW(blocked.save(somePlaces()), std::filesystem::filesystem_error);
+    EXPECT_EQ(readFile(folder.path() / "Data"), "not a folder");
+
+    EXPECT_EQ(store.load({}).second, FileLoadOutcome::missing());
+}
+
 TEST_F(JSONFileStoreTests, saveLeavesNoTemporaryFileBehind) {
     store.save(somePlaces());
     store.save(somePlaces(2));
@@ -236,6 +253,31 @@ TEST_F(JSONFileStoreTests, saveLeavesNoTemporaryFileBehind) {
         ++items;
     }
     EXPECT_EQ(items, 1u);
+}
+
+TEST_F(JSONFileStoreTests, loadSweepsTemporariesOfKilledSavesOlderThanAnHour) {
+    store.save(somePlaces());
+    const struct {
+        const char* name;
+        std::time_t age;
+        bool swept;
+    } cases[] = {
+        {".locations.json.a1B2c3", 3700, true},  {".locations.json.Zz9Yy8", 3500, false},
+        {".settings.json.a1B2c3", 3700, false},  {".locations.json.a1B2c", 3700, false},
+        {".locations.json.a1-2c3", 3700, false}, {"locations.json.a1B2c3", 3700, false},
+    };
+    for (const auto& c : cases) {
+        writeFile(folder.path() / c.name, "[{\"half");
+        const timespec time{unixNow() - c.age, 0};
+        const timespec times[2] = {time, time};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder.path() / c.name).c_str(), times, 0), 0);
+    }
+
+    EXPECT_EQ(store.load({}).second, FileLoadOutcome::loaded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::filesystem::exists(folder.path() / c.name), !c.swept);
+    }
 }
 
 TEST_F(JSONFileStoreTests, processKilledWhileSavingLeavesACompleteFile) {

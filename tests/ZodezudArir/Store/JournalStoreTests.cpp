@@ -2,8 +2,10 @@
 #include "ZodezudArir/Support/TemporaryFolder.h"
 
 #include <cmath>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -175,6 +177,30 @@ TEST_F(JournalStoreTests, sizeLimitIsCheckedBeforeAnythingIsCopied) {
     }
 }
 
+TEST_F(JournalStoreTests, aCopyThatCantBeWrittenCarriesTheWriteError) {
+    writeFile(picked, jpegHead + std::string(8192, 'x'));
+    // A file size limit makes the copy fail as a full disk would, for root as well.
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<JournalStore::PhotoError> refusal;
+    try {
+        store.importPhoto(picked);
+    } catch (const JournalStore::PhotoError& error) {
+        refusal = error;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->kind(), PhotoKind::unreadable);
+    EXPECT_EQ(refusal->cause(), std::make_error_code(std::errc::file_too_large));
+    EXPECT_TRUE(photosFolderIsEmpty());
+}
+
 TEST_F(JournalStoreTests, twoImportsOfOneFileGiveTwoCopies) {
     writeFile(picked, jpegHead);
     const auto first = importExpectingSuccess(picked);
@@ -215,7 +241,7 @@ TEST_F(JournalStoreTests, onlySafeNamesResolveToAFile) {
     }
 }
 
-TEST_F(JournalStoreTests, cleanUpRemovesWhatNoEntryNamesExceptHiddenItems) {
+TEST_F(JournalStoreTests, cleanUpRemovesOnlyFilesThatNoEntryNamesExceptHiddenOnes) {
     EXPECT_EQ(store.removeOrphanPhotos({}), 0) << "no photos folder yet";
 
     std::filesystem::create_directories(store.photosDirectory() / "stray" / "deeper");
@@ -223,13 +249,63 @@ TEST_F(JournalStoreTests, cleanUpRemovesWhatNoEntryNamesExceptHiddenItems) {
     for (const auto* name : {"kept.jpeg", "orphan.jpeg", ".hidden"}) {
         writeFile(store.photosDirectory() / name, name);
     }
+    writeFile(folder.path() / "elsewhere.jpeg", "not ours");
+    std::filesystem::create_symlink(folder.path() / "elsewhere.jpeg",
+                                    store.photosDirectory() / "link.jpeg");
     const std::vector<StormEntry> entries = {entry(1), entry(2, "", {photoNamed("kept.jpeg")})};
 
-    EXPECT_EQ(store.removeOrphanPhotos(entries), 2);
+    EXPECT_EQ(store.removeOrphanPhotos(entries), 1);
     EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "kept.jpeg"));
     EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / ".hidden"));
     EXPECT_FALSE(std::filesystem::exists(store.photosDirectory() / "orphan.jpeg"));
-    EXPECT_FALSE(std::filesystem::exists(store.photosDirectory() / "stray"));
+    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "stray" / "deeper" / "x.jpeg"));
+    EXPECT_TRUE(std::filesystem::is_symlink(store.photosDirectory() / "link.jpeg"));
+    EXPECT_EQ(readFile(folder.path() / "elsewhere.jpeg"), "not ours");
+}
+
+TEST_F(JournalStoreTests, cleanUpNeverFollowsAPhotosFolderThatIsALink) {
+    const auto target = folder.path() / "Pictures";
+    std::filesystem::create_directories(target / "Holidays");
+    writeFile(target / "beach.jpeg", "beach");
+    writeFile(target / "Holidays" / "snow.jpeg", "snow");
+    std::filesystem::create_directories(store.directory());
+    std::filesystem::create_directory_symlink(target, store.photosDirectory());
+    writeFile(store.file().url(), "[]");
+
+    EXPECT_EQ(store.loadAndRemoveOrphans().removedPhotos, 0);
+    EXPECT_EQ(readFile(target / "beach.jpeg"), "beach");
+    EXPECT_EQ(readFile(target / "Holidays" / "snow.jpeg"), "snow");
+}
+
+TEST_F(JournalStoreTests, cleanUpKeepsThePhotosThatASetAsideJournalNames) {
+    // The set-aside journal is unreadable as a whole; its photo names still count.
+    std::filesystem::create_directories(store.photosDirectory());
+    for (const auto* name : {"aside.jpeg", "new.jpeg", "orphan.jpeg"}) {
+        writeFile(store.photosDirectory() / name, name);
+    }
+    writeFile(store.file().url(),
+              R"([{"title": "no id", "photos": [{"fileName": "aside.jpeg"}]}])");
+    ASSERT_EQ(store.loadAndRemoveOrphans().outcome.kind, FileLoadOutcome::Kind::setAside);
+    store.save({entry(1, "", {photoNamed("new.jpeg")})});
+
+    const auto result = store.loadAndRemoveOrphans();
+    EXPECT_EQ(result.outcome.kind, FileLoadOutcome::Kind::loaded);
+    EXPECT_EQ(result.removedPhotos, 1);
+    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "aside.jpeg"));
+    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "new.jpeg"));
+    EXPECT_FALSE(std::filesystem::exists(store.photosDirectory() / "orphan.jpeg"));
+}
+
+TEST_F(JournalStoreTests, cleanUpRemovesNothingWhileASetAsideJournalCantBeRead) {
+    std::filesystem::create_directories(store.photosDirectory());
+    writeFile(store.photosDirectory() / "photo.jpeg", "photo");
+    // A folder under a set-aside name can't be read, for root too.
+    std::filesystem::create_directories(store.directory() /
+                                        "journal.unreadable-2026-12-17T18-05-23Z.json");
+    writeFile(store.file().url(), "[]");
+
+    EXPECT_EQ(store.loadAndRemoveOrphans().removedPhotos, 0);
+    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "photo.jpeg"));
 }
 
 TEST_F(JournalStoreTests, startUpCleanUpRunsOnlyAfterACleanLoad) {

@@ -1,14 +1,14 @@
 #include "Velmora/Pages/Inspector/ObservedNowSection.h"
 
-#include "Velmora/Theme/TextStyle.h"
-#include "Velmora/Theme/Theme.h"
 #include "Velmora/Components/Card.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/SectionHeader.h"
 #include "Velmora/Components/ValueRow.h"
 #include "Velmora/Components/WindArrow.h"
-#include "ZodezudArir/Analysis/Angle.h"
+#include "Velmora/Theme/TextStyle.h"
+#include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Analysis/WeatherMath.h"
+#include "ZodezudArir/Models/Angle.h"
 #include "ZodezudArir/Models/FeelsLikeBasis.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "ZodezudArir/Analysis/Angle.h"
+#include "ZodezudArir/Models/Angle.h"
 
 #include <array>
 #include <cmath>

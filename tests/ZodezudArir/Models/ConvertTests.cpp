@@ -1,4 +1,4 @@
-#include "ZodezudArir/Analysis/Convert.h"
+#include "ZodezudArir/Models/Convert.h"
 
 #include <gtest/gtest.h>
 
