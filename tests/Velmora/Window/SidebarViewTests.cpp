@@ -294,7 +294,10 @@ TEST_F(SidebarViewTests, PlaceRowsFollowAChangeOfUnits) {
     observation.timestamp = harness.clock.now();
     observation.temperatureC = -10;
     harness.live.answerEverything(harness.clock.now());
-    harness.live.forecasts->observations.answerAll(test::fetched(observation, harness.clock.now()));
+    harness.live.forecasts->observations.answerAll(
+        [observation, at = harness.clock.now()](const PointInfo&) {
+            return test::fetched(observation, at);
+        });
     harness.queue->drain();
     ASSERT_TRUE(test::settleUntil(harness, [&] {
         const auto weather = model.weather(a.id);
