@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <unicode/unistr.h>
 #include <vector>
 
 namespace {
@@ -41,9 +42,9 @@ std::string hundredProducts() {
 }
 
 // The way entries were read before: every column found the line's characters again from its
-// start, every report made its own time zone (inside `timestamp`) and the text was rebuilt a
-// byte at a time. Reading the coordinate and magnitude texts is left out, so the yardstick is,
-// if anything, too fast.
+// start, every report made its own time zone (inside `timestamp`), and the text went through
+// UTF-16 and back when it was not ASCII and was rebuilt a byte at a time. Reading the coordinate
+// and magnitude texts is left out, so the yardstick is, if anything, too fast.
 namespace reference {
 
 std::string column(std::string_view line, std::size_t first, std::size_t end = std::string::npos) {
@@ -75,6 +76,17 @@ std::string withLineFeeds(std::string_view text) {
         }
         result += text[index];
     }
+    return result;
+}
+
+// Any text with a byte beyond ASCII went through UTF-16 and back.
+std::string validUTF8(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char byte) { return byte >= 0; })) {
+        return std::string(text);
+    }
+    std::string result;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toUTF8String(result);
     return result;
 }
 
@@ -111,7 +123,7 @@ std::optional<StormReport> entry(std::string_view line1, std::string_view line2,
 }
 
 std::vector<StormReport> parse(std::string_view text) {
-    const std::string product = withLineFeeds(UnicodeText::validUTF8(text));
+    const std::string product = withLineFeeds(validUTF8(text));
     const auto productLines = lines(product);
     const std::string zone = StormReportParser::timeZone(productLines);
     std::vector<StormReport> reports;
