@@ -116,6 +116,64 @@ TEST(AppModelAddLocation, APlaceLessThan500MetresFromASavedOneSelectsItInstead) 
     }
 }
 
+// Of the points east of `from` (near longitude 0, where the longitude steps finely), the first
+// whose distance as Coordinate::distance measures it is at least `metres`, or with `justBelow`
+// the last one below.
+Coordinate measuredEast(Coordinate from, double metres, bool justBelow) {
+    double below = from.longitude;
+    double atLeast = from.longitude + 1;
+    for (;;) {
+        const double middle = below + (atLeast - below) / 2;
+        if (middle == below || middle == atLeast) {
+            break;
+        }
+        (from.distance({from.latitude, middle}) < metres ? below : atLeast) = middle;
+    }
+    return {from.latitude, justBelow ? below : atLeast};
+}
+
+// A place in Western New York's latitudes from which some point east lies exactly `metres`
+// away as Coordinate::distance measures it (not every latitude has one).
+std::optional<Coordinate> withAPointExactlyEast(double metres) {
+    for (int step = 0; step < 10000; ++step) {
+        const Coordinate from{42.8 + 1e-4 * step, 0};
+        if (from.distance(measuredEast(from, metres, false)) == metres) {
+            return from;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(AppModelAddLocation, ExactlyFiveHundredMetresAwayIsANewPlaceAndJustBelowIsTheSavedOne) {
+    const auto found = withAPointExactlyEast(500);
+    ASSERT_TRUE(found);
+    const Coordinate savedAt = *found;
+    for (const bool justBelow : {false, true}) {
+        SCOPED_TRACE(justBelow ? "just below 500 m" : "exactly 500 m");
+        const Coordinate added = measuredEast(savedAt, 500, justBelow);
+        if (justBelow) {
+            ASSERT_LT(savedAt.distance(added), 500);
+        } else {
+            ASSERT_EQ(savedAt.distance(added), 500);
+        }
+        test::AppModelHarness harness;
+        const SavedLocation saved = test::savedPlace("Saved", savedAt);
+        harness.saveLocations({saved});
+        harness.live.answerEverything();
+        auto& model = harness.startModel();
+        harness.settle();
+        model.setSelectedLocationID(std::nullopt);
+
+        std::optional<std::optional<WeatherError>> result;
+        model.addLocation("New", added, std::nullopt,
+                          [&result](std::optional<WeatherError> error) { result = error; });
+        ASSERT_TRUE(settleUntil(harness, [&] { return result.has_value(); }));
+
+        EXPECT_EQ(model.locations().size(), justBelow ? 1u : 2u);
+        EXPECT_EQ(model.selectedLocationID(), justBelow ? saved.id : model.locations().back().id);
+    }
+}
+
 TEST(AppModelAddLocation, NameAndSubtitleFallBackOnThePointsPlaceName) {
     struct Case {
         const char* name;

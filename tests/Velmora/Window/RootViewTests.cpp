@@ -1,9 +1,9 @@
+#include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Window/PlaceholderPage.h"
 #include "Velmora/Window/RenameSheet.h"
 #include "Velmora/Window/RootView.h"
-#include "Velmora/Components/StatusStrip.h"
 
 #include <QAction>
 #include <QDialog>
@@ -25,6 +25,9 @@ struct PlaceOutcome {
     std::optional<WeatherError> point{};
     std::optional<WeatherError> observation{};
     std::optional<WeatherError> alerts{};
+    // A saved copy served in place of a failed request carries that failure.
+    std::optional<WeatherError> pointFallback{};
+    std::optional<WeatherError> alertsFallback{};
 };
 
 Coordinate coordinateOf(std::size_t index) {
@@ -56,7 +59,11 @@ public:
             if (index < outcomes.size() && outcomes[index].point) {
                 throw *outcomes[index].point;
             }
-            return test::fetched(test::pointOf("P" + std::to_string(index)));
+            auto point = test::fetched(test::pointOf("P" + std::to_string(index)));
+            if (index < outcomes.size()) {
+                point.fallbackReason = outcomes[index].pointFallback;
+            }
+            return point;
         });
         calls.observations.answerAll([outcomes](const PointInfo& point) {
             const auto index = std::stoul(point.office.substr(1));
@@ -70,7 +77,11 @@ public:
             if (index < outcomes.size() && outcomes[index].alerts) {
                 throw *outcomes[index].alerts;
             }
-            return test::fetched(std::vector<WeatherAlert>{});
+            auto alerts = test::fetched(std::vector<WeatherAlert>{});
+            if (index < outcomes.size()) {
+                alerts.fallbackReason = outcomes[index].alertsFallback;
+            }
+            return alerts;
         });
         harness.live.alerts->areaAlerts.answerAll([regional](const std::vector<std::string>&) {
             if (regional) {
@@ -176,6 +187,21 @@ TEST(RootView, ServiceBannerShowsOnlyWhenEveryPlaceFailedWithAServiceError) {
          {{.point = WeatherError::offline(), .alerts = WeatherError::http(503)}},
          std::nullopt,
          {service}},
+        {"a failed observation decides over the point's saved copy",
+         {{.observation = WeatherError::http(503),
+           .pointFallback = WeatherError::decoding("the location lookup")}},
+         std::nullopt,
+         {service}},
+        {"an unreadable observation decides over the alerts' saved copy after a 503",
+         {{.observation = WeatherError::decoding("the observation time"),
+           .alertsFallback = WeatherError::http(503)}},
+         std::nullopt,
+         {}},
+        {"an observation outside coverage decides over the point's saved copy after a 503",
+         {{.observation = WeatherError::outsideCoverage(),
+           .pointFallback = WeatherError::http(503)}},
+         std::nullopt,
+         {}},
         {"only the alerts failed",
          {{.alerts = WeatherError::rateLimited()}},
          std::nullopt,
