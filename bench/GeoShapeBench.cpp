@@ -1,5 +1,6 @@
 #include "ZodezudArir/Models/GeoShape.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
@@ -29,6 +30,33 @@ GeoShape jaggedArea(int vertices) {
     return GeoShape{{GeoPolygon{{outer, hole}}}};
 }
 
+// Every polygon's rings tested edge by edge, as before the box turned far points away. Kept here
+// as the yardstick.
+bool containsWithoutBox(const GeoShape& shape, const Coordinate& point) {
+    for (const auto& polygon : shape.polygons) {
+        const auto& rings = polygon.rings;
+        if (rings.empty() || rings.front().size() < 3 ||
+            !GeoPolygon::ringContains(rings.front(), point)) {
+            continue;
+        }
+        const bool inHole = std::any_of(rings.begin() + 1, rings.end(), [&](const auto& hole) {
+            return GeoPolygon::ringContains(hole, point);
+        });
+        if (!inHole) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void containsPointWithoutBox(benchmark::State& state, Coordinate point) {
+    const GeoShape shape = jaggedArea(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(containsWithoutBox(shape, point));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void containsPoint(benchmark::State& state, Coordinate point) {
     const GeoShape shape = jaggedArea(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -45,7 +73,17 @@ void BM_GeoShapeContainsOutside(benchmark::State& state) {
     containsPoint(state, {44.5, -78.8});
 }
 
+void BM_GeoShapeContainsInsideWithoutBox(benchmark::State& state) {
+    containsPointWithoutBox(state, {42.7, -78.6});
+}
+
+void BM_GeoShapeContainsOutsideWithoutBox(benchmark::State& state) {
+    containsPointWithoutBox(state, {44.5, -78.8});
+}
+
 } // namespace
 
 BENCHMARK(BM_GeoShapeContainsInside)->Arg(1000)->Arg(5000)->Arg(20000);
 BENCHMARK(BM_GeoShapeContainsOutside)->Arg(5000);
+BENCHMARK(BM_GeoShapeContainsInsideWithoutBox)->Arg(5000);
+BENCHMARK(BM_GeoShapeContainsOutsideWithoutBox)->Arg(5000);

@@ -4,7 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -24,6 +28,40 @@ public:
         throw URLError(URLError::notConnectedToInternet, "no network in benchmarks");
     }
 };
+
+// A memory hit as it was before bodies were shared: the stored body copied out under the lock.
+// Kept here as the yardstick.
+class CopyingMemoryCache {
+public:
+    struct Entry {
+        std::vector<std::uint8_t> data;
+        Date storedAt;
+    };
+
+    void store(std::vector<std::uint8_t> data, const std::string& key, Date storedAt) {
+        std::lock_guard lock(mutex_);
+        memory_.insert_or_assign(key, Entry{std::move(data), storedAt});
+    }
+
+    std::optional<Entry> entry(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        const auto found = memory_.find(key);
+        return found == memory_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, Entry> memory_;
+};
+
+void ResponseCacheMemoryHitCopyingTheBody(benchmark::State& state) {
+    CopyingMemoryCache cache;
+    cache.store(body(), url, Date::now());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cache.entry(url));
+    }
+}
+BENCHMARK(ResponseCacheMemoryHitCopyingTheBody);
 
 void ResponseCacheMemoryHit(benchmark::State& state) {
     ResponseCache cache(std::nullopt, 400, week);

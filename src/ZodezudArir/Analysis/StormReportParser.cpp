@@ -49,8 +49,75 @@ icu::StringPiece piece(std::string_view text) {
     return {text.data(), static_cast<int32_t>(text.size())};
 }
 
+bool isASCII(char byte) {
+    return static_cast<unsigned char>(byte) < 0x80;
+}
+
+std::vector<std::string_view> splitBytes(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    std::size_t pieceStart = 0;
+    for (std::size_t end = text.find(separator); end != std::string_view::npos;
+         pieceStart = end + 1, end = text.find(separator, pieceStart)) {
+        if (end > pieceStart) {
+            pieces.push_back(text.substr(pieceStart, end - pieceStart));
+        }
+    }
+    if (text.size() > pieceStart) {
+        pieces.push_back(text.substr(pieceStart));
+    }
+    return pieces;
+}
+
+// In ASCII text other than "\r\n" every byte is a character of its own.
+bool hasBytewiseCharacters(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), isASCII) &&
+           text.find("\r\n") == std::string_view::npos;
+}
+
+// The user-perceived characters of one line, found once so that all its columns read them. A
+// line of ASCII bytes without "\r\n" has one character per byte and needs no list.
+class LineCharacters {
+public:
+    explicit LineCharacters(std::string_view line)
+        : line_(line), bytewise_(hasBytewiseCharacters(line)) {
+        if (!bytewise_) {
+            characters_ = UnicodeText::characters(line);
+        }
+    }
+
+    // The bytes of the characters from `first` up to, not including, `end` (or the line's end);
+    // empty when the line ends before `first`.
+    std::string_view span(std::size_t first, std::size_t end) const {
+        const std::size_t count = bytewise_ ? line_.size() : characters_.size();
+        if (first >= count || end <= first) {
+            return {};
+        }
+        const std::size_t last = std::min(end, count);
+        if (bytewise_) {
+            return line_.substr(first, last - first);
+        }
+        const char* begin = characters_[first].data();
+        const char* stop = characters_[last - 1].data() + characters_[last - 1].size();
+        return {begin, static_cast<std::size_t>(stop - begin)};
+    }
+
+private:
+    std::string_view line_;
+    bool bytewise_;
+    std::vector<std::string_view> characters_;
+};
+
+std::string trimmedColumn(const LineCharacters& line, std::size_t first,
+                          std::optional<std::size_t> end = std::nullopt) {
+    return std::string(
+        UnicodeText::trimmingWhitespace(line.span(first, end.value_or(std::string_view::npos))));
+}
+
 // The non-empty pieces of `text` between the characters equal to the one-character `separator`.
 std::vector<std::string_view> split(std::string_view text, std::string_view separator) {
+    if (separator.size() == 1 && hasBytewiseCharacters(text)) {
+        return splitBytes(text, separator.front());
+    }
     std::vector<std::string_view> pieces;
     std::size_t pieceStart = 0;
     std::size_t offset = 0;
@@ -174,10 +241,13 @@ std::optional<double> wallClockSeconds(std::int64_t year, std::int64_t month, st
     return seconds;
 }
 
-std::optional<Date> instantOfWallClock(double wallClockSeconds, std::string_view zone) {
-    const std::unique_ptr<icu::TimeZone> timeZone(
+std::unique_ptr<const icu::TimeZone> makeTimeZone(std::string_view zone) {
+    return std::unique_ptr<const icu::TimeZone>(
         icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(piece(zone))));
-    if (!timeZone) {
+}
+
+std::optional<Date> instantOfWallClock(double wallClockSeconds, const icu::TimeZone* timeZone) {
+    if (timeZone == nullptr) {
         return std::nullopt;
     }
     int32_t rawOffset = 0;
@@ -274,15 +344,21 @@ std::optional<std::string> joinedRemarks(const std::vector<std::string>& remarks
     return joined;
 }
 
-std::string withLineFeeds(std::string_view text) {
+// The text with every "\r\n" made "\n", copied in runs between them.
+std::string withLineFeeds(std::string text) {
+    std::size_t carriageReturn = text.find("\r\n");
+    if (carriageReturn == std::string::npos) {
+        return text;
+    }
     std::string result;
     result.reserve(text.size());
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text.substr(index, 2) == "\r\n") {
-            ++index;
-        }
-        result += text[index];
+    std::size_t runStart = 0;
+    for (; carriageReturn != std::string::npos;
+         carriageReturn = text.find("\r\n", carriageReturn + 2)) {
+        result.append(text, runStart, carriageReturn - runStart);
+        runStart = carriageReturn + 1;
     }
+    result.append(text, runStart);
     return result;
 }
 
@@ -301,84 +377,19 @@ bool endsRemarks(std::string_view line) {
     return isEntryStart(line) || line.starts_with("&&") || line.starts_with("$$");
 }
 
-} // namespace
-
-std::vector<StormReport> parse(std::string_view text, std::string_view office,
-                               std::optional<Date> issued) {
-    const std::string product = withLineFeeds(UnicodeText::validUTF8(text));
-    const auto productLines = lines(product);
-    const std::string zone = timeZone(productLines);
-    std::vector<StormReport> reports;
-    std::size_t index = 0;
-    while (index < productLines.size()) {
-        if (!isEntryStart(productLines[index]) || index + 1 >= productLines.size()) {
-            ++index;
-            continue;
-        }
-        std::vector<std::string> remarks;
-        std::size_t next = index + 2;
-        for (; next < productLines.size() && !endsRemarks(productLines[next]); ++next) {
-            const auto remark = UnicodeText::trimmingWhitespace(productLines[next]);
-            if (!remark.empty()) {
-                remarks.emplace_back(remark);
-            }
-        }
-        auto report =
-            entry(productLines[index], productLines[index + 1], remarks, zone, office, issued);
-        if (report) {
-            reports.push_back(std::move(*report));
-        }
-        index = next;
-    }
-    return reports;
+// The first seven characters are single ASCII bytes when they and the byte after them are
+// ASCII and none of them is the "\r" of a "\r\n"; only then can the bytes be read directly.
+bool startsWithBytewiseCharacters(std::string_view line, std::size_t count) {
+    return line.size() >= count && hasBytewiseCharacters(line.substr(0, count + 1));
 }
 
-std::string timeZone(const std::vector<std::string_view>& lines) {
-    const std::size_t count = std::min(lines.size(), zoneLineSearchLimit);
-    for (std::size_t index = 0; index < count; ++index) {
-        if (const auto zone = zoneOfIssueLine(lines[index])) {
-            return std::string(*zone);
-        }
-    }
-    return defaultZone();
+bool isBytewiseEntryStart(std::string_view line) {
+    return std::all_of(line.begin(), line.begin() + 4, isASCIIDigit) && line[4] == ' ' &&
+           (line[5] == 'A' || line[5] == 'P') && line[6] == 'M';
 }
 
-bool isEntryStart(std::string_view line) {
-    const auto chars = UnicodeText::characters(line, 7);
-    return chars.size() == 7 &&
-           std::all_of(chars.begin(), chars.begin() + 4, UnicodeText::isNumeric) &&
-           chars[4] == " " && (chars[5] == "A" || chars[5] == "P") && chars[6] == "M";
-}
-
-std::optional<StormReport> entry(std::string_view line1, std::string_view line2,
-                                 const std::vector<std::string>& remarks, std::string_view zone,
-                                 std::string_view office, std::optional<Date> issued) {
-    StormReport report;
-    report.event = column(line1, 12, 29);
-    report.location = column(line1, 29, 53);
-    if (report.event.empty() || report.location.empty()) {
-        return std::nullopt;
-    }
-    const auto time = timestamp(column(line1, 0, 7), column(line2, 0, 10), zone);
-    if (!time) {
-        return std::nullopt;
-    }
-    report.time = *time;
-    report.coordinate = readCoordinate(column(line1, 53));
-    const auto magnitude = readMagnitude(column(line2, 12, 29));
-    report.magnitude = magnitude.value;
-    report.magnitudeUnit = magnitude.unit;
-    report.magnitudeKind = magnitude.kind;
-    report.county = nonEmpty(column(line2, 29, 48));
-    report.state = nonEmpty(column(line2, 48, 53));
-    report.source = nonEmpty(column(line2, 53));
-    report.remarks = joinedRemarks(remarks);
-    report.office = std::string(office);
-    report.productIssued = issued;
-    return report;
-}
-
-std::optional<Date> timestamp(std::string_view time, std::string_view date, std::string_view zone) {
+std::optional<Date> timestampInZone(std::string_view time, std::string_view date,
+                                    const icu::TimeZone* zone) {
     const auto timeWords = split(time, " ");
     const auto dateParts = split(date, "/");
     if (timeWords.size() != 2 || dateParts.size() != 3) {
@@ -414,17 +425,103 @@ std::optional<Date> timestamp(std::string_view time, std::string_view date, std:
     return instantOfWallClock(*seconds, zone);
 }
 
+std::optional<StormReport> entryInZone(std::string_view line1, std::string_view line2,
+                                       const std::vector<std::string>& remarks,
+                                       const icu::TimeZone* zone, std::string_view office,
+                                       std::optional<Date> issued) {
+    const LineCharacters first(line1);
+    StormReport report;
+    report.event = trimmedColumn(first, 12, 29);
+    report.location = trimmedColumn(first, 29, 53);
+    if (report.event.empty() || report.location.empty()) {
+        return std::nullopt;
+    }
+    const LineCharacters second(line2);
+    const auto time =
+        timestampInZone(trimmedColumn(first, 0, 7), trimmedColumn(second, 0, 10), zone);
+    if (!time) {
+        return std::nullopt;
+    }
+    report.time = *time;
+    report.coordinate = readCoordinate(trimmedColumn(first, 53));
+    const auto magnitude = readMagnitude(trimmedColumn(second, 12, 29));
+    report.magnitude = magnitude.value;
+    report.magnitudeUnit = magnitude.unit;
+    report.magnitudeKind = magnitude.kind;
+    report.county = nonEmpty(trimmedColumn(second, 29, 48));
+    report.state = nonEmpty(trimmedColumn(second, 48, 53));
+    report.source = nonEmpty(trimmedColumn(second, 53));
+    report.remarks = joinedRemarks(remarks);
+    report.office = std::string(office);
+    report.productIssued = issued;
+    return report;
+}
+
+} // namespace
+
+std::vector<StormReport> parse(std::string_view text, std::string_view office,
+                               std::optional<Date> issued) {
+    const std::string product = withLineFeeds(UnicodeText::validUTF8(text));
+    const auto productLines = lines(product);
+    const auto zone = makeTimeZone(timeZone(productLines));
+    std::vector<StormReport> reports;
+    std::size_t index = 0;
+    while (index < productLines.size()) {
+        if (!isEntryStart(productLines[index]) || index + 1 >= productLines.size()) {
+            ++index;
+            continue;
+        }
+        std::vector<std::string> remarks;
+        std::size_t next = index + 2;
+        for (; next < productLines.size() && !endsRemarks(productLines[next]); ++next) {
+            const auto remark = UnicodeText::trimmingWhitespace(productLines[next]);
+            if (!remark.empty()) {
+                remarks.emplace_back(remark);
+            }
+        }
+        auto report = entryInZone(productLines[index], productLines[index + 1], remarks, zone.get(),
+                                  office, issued);
+        if (report) {
+            reports.push_back(std::move(*report));
+        }
+        index = next;
+    }
+    return reports;
+}
+
+std::string timeZone(const std::vector<std::string_view>& lines) {
+    const std::size_t count = std::min(lines.size(), zoneLineSearchLimit);
+    for (std::size_t index = 0; index < count; ++index) {
+        if (const auto zone = zoneOfIssueLine(lines[index])) {
+            return std::string(*zone);
+        }
+    }
+    return defaultZone();
+}
+
+bool isEntryStart(std::string_view line) {
+    constexpr std::size_t length = 7;
+    if (startsWithBytewiseCharacters(line, length)) {
+        return isBytewiseEntryStart(line);
+    }
+    const auto chars = UnicodeText::characters(line, length);
+    return chars.size() == length &&
+           std::all_of(chars.begin(), chars.begin() + 4, UnicodeText::isNumeric) &&
+           chars[4] == " " && (chars[5] == "A" || chars[5] == "P") && chars[6] == "M";
+}
+
+std::optional<StormReport> entry(std::string_view line1, std::string_view line2,
+                                 const std::vector<std::string>& remarks, std::string_view zone,
+                                 std::string_view office, std::optional<Date> issued) {
+    return entryInZone(line1, line2, remarks, makeTimeZone(zone).get(), office, issued);
+}
+
+std::optional<Date> timestamp(std::string_view time, std::string_view date, std::string_view zone) {
+    return timestampInZone(time, date, makeTimeZone(zone).get());
+}
+
 std::string column(std::string_view line, std::size_t first, std::optional<std::size_t> end) {
-    if (end && *end <= first) {
-        return {};
-    }
-    const auto chars = UnicodeText::characters(line, end.value_or(std::string_view::npos));
-    if (first >= chars.size()) {
-        return {};
-    }
-    const char* begin = chars[first].data();
-    const char* stop = chars.back().data() + chars.back().size();
-    return std::string(UnicodeText::trimmingWhitespace(std::string_view(begin, stop - begin)));
+    return trimmedColumn(LineCharacters(line), first, end);
 }
 
 } // namespace velmora::StormReportParser

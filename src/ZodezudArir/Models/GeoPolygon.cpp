@@ -12,7 +12,8 @@ const std::vector<Coordinate>& GeoPolygon::outer() const {
 }
 
 bool GeoPolygon::contains(const Coordinate& point) const {
-    if (rings.empty() || !ringContains(rings.front(), point)) {
+    if (rings.empty() || !outerBounds.mayContain(rings.front(), point) ||
+        !ringContains(rings.front(), point)) {
         return false;
     }
     for (std::size_t hole = 1; hole < rings.size(); ++hole) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZodezudArir/Models/Coordinate.h"
+#include "ZodezudArir/Models/RingBounds.h"
 
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
@@ -13,6 +14,8 @@ namespace velmora {
 // encloses nothing.
 struct GeoPolygon {
     std::vector<std::vector<Coordinate>> rings;
+    // Kept beside the rings to turn away far points quickly; never part of the value.
+    RingBounds outerBounds{};
 
     // The first ring, or an empty ring when there is none.
     const std::vector<Coordinate>& outer() const;

@@ -20,6 +20,22 @@ bool isASCII(char byte) {
     return static_cast<unsigned char>(byte) < 0x80;
 }
 
+// Well-formed as ICU judges it, so that its UTF-16 round trip would give the same bytes back.
+bool isWellFormedUTF8(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) {
+        return false;
+    }
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t index = 0; index < length;) {
+        UChar32 codePoint = 0;
+        U8_NEXT(text.data(), index, length, codePoint);
+        if (codePoint < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 icu::StringPiece unicodePiece(std::string_view text) {
     return {text.data(), static_cast<std::int32_t>(text.size())};
 }
@@ -157,7 +173,7 @@ std::string_view UnicodeText::trimmingWhitespaceAndNewlines(std::string_view tex
 }
 
 std::string UnicodeText::validUTF8(std::string_view text) {
-    if (std::all_of(text.begin(), text.end(), isASCII)) {
+    if (isWellFormedUTF8(text)) {
         return std::string(text);
     }
     std::string result;

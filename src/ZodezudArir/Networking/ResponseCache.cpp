@@ -57,13 +57,16 @@ std::optional<ResponseCache::Entry> readEntry(const fs::path& path) {
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0) {
         return std::nullopt;
     }
-    ResponseCache::Entry entry{{}, dateOf(status.st_mtim)};
-    const bool complete = StoreFiles::readPieces(file.get(), [&entry](std::string_view piece) {
+    std::vector<std::uint8_t> data;
+    const bool complete = StoreFiles::readPieces(file.get(), [&data](std::string_view piece) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.data());
-        entry.data.insert(entry.data.end(), bytes, bytes + piece.size());
+        data.insert(data.end(), bytes, bytes + piece.size());
         return true;
     });
-    return complete ? std::optional(std::move(entry)) : std::nullopt;
+    if (!complete) {
+        return std::nullopt;
+    }
+    return ResponseCache::Entry{std::move(data), dateOf(status.st_mtim)};
 }
 
 // Writes a temporary file beside the target and renames it over the target, so the final

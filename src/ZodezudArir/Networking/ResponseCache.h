@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZodezudArir/Models/Date.h"
+#include "ZodezudArir/Networking/SharedBytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,8 @@ namespace velmora {
 class ResponseCache {
 public:
     struct Entry {
-        std::vector<std::uint8_t> data;
+        // Shared with the copy in memory: a hit copies no bytes.
+        SharedBytes data;
         Date storedAt;
     };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <vector>
 
 namespace velmora {
@@ -104,6 +105,89 @@ TEST(GeoShapeTests, nonFinitePointsAreOutside) {
                                    Coordinate{infinity, 0.5}, Coordinate{0.5, infinity}}) {
         EXPECT_FALSE(square.contains(point));
     }
+}
+
+struct ShapeCase {
+    const char* name;
+    GeoShape shape;
+    std::vector<PointCase> points;
+};
+
+// Shapes whose boxes hold points the polygons do not: a hole, a notch, two polygons across
+// each other. Each shape answers twice, the second time with its box already found.
+std::vector<ShapeCase> boxedShapeCases() {
+    const Ring hole = {{0.4, 0.4}, {0.4, 0.6}, {0.6, 0.6}, {0.6, 0.4}};
+    const Ring notched = {{0, 0}, {0, 3}, {3, 3}, {3, 2}, {1, 2}, {1, 1}, {3, 1}, {3, 0}};
+    const Ring wide = {{1, 0}, {1, 3}, {2, 3}, {2, 0}};
+    const Ring tall = {{0, 1}, {0, 2}, {3, 2}, {3, 1}};
+    return {
+        {"holed square",
+         GeoShape{{GeoPolygon{{openSquare, hole}}}},
+         {{{0.5, 0.5}, false},
+          {{0.2, 0.2}, true},
+          {{0, 0}, true},
+          {{0, 0.999}, true},
+          {{1, 0.5}, false},
+          {{0.5, 1}, false},
+          {{-1e-12, 0.5}, false},
+          {{0.5, -1e-12}, false},
+          {{0.5, 1 + 1e-12}, false},
+          {{2, 2}, false}}},
+        {"notched square",
+         shapeOf({notched}),
+         {{{2, 1.5}, false}, {{0.5, 1.5}, true}, {{2, 0.5}, true}, {{2, 2.5}, true}}},
+        {"polygons across each other",
+         shapeOf({wide, tall}),
+         {{{1.5, 0.5}, true},
+          {{0.5, 1.5}, true},
+          {{1.5, 1.5}, true},
+          {{0.5, 0.5}, false},
+          {{2.5, 2.5}, false},
+          {{3, 1.5}, false}}},
+    };
+}
+
+TEST(GeoShapeTests, theBoundingBoxNeverChangesAnAnswer) {
+    for (const auto& shapeCase : boxedShapeCases()) {
+        for (int round = 0; round < 2; ++round) {
+            for (const auto& item : shapeCase.points) {
+                SCOPED_TRACE(testing::Message()
+                             << shapeCase.name << ", round " << round << ", point "
+                             << item.point.latitude << "," << item.point.longitude);
+                EXPECT_EQ(shapeCase.shape.contains(item.point), item.inside);
+            }
+        }
+    }
+}
+
+TEST(GeoShapeTests, theBoxIsNoPartOfTheValue) {
+    const GeoShape fresh = shapeOf({openSquare});
+    const GeoShape asked = shapeOf({openSquare});
+    EXPECT_TRUE(asked.contains({0.5, 0.5}));
+    EXPECT_EQ(asked, fresh);
+    EXPECT_EQ(std::hash<GeoShape>{}(asked), std::hash<GeoShape>{}(fresh));
+
+    GeoShape moved = asked;
+    moved.polygons.front().rings.front() = {{5, 5}, {5, 6}, {6, 6}, {6, 5}};
+    EXPECT_TRUE(moved.contains({5.5, 5.5}));
+    EXPECT_FALSE(moved.contains({0.5, 0.5}));
+}
+
+TEST(GeoShapeTests, threadsAskingAtOnceGetTheSameAnswers) {
+    const GeoShape shape = shapeOf({openSquare});
+    std::vector<int> insideCounts(4, 0);
+    std::vector<std::thread> threads;
+    for (auto& count : insideCounts) {
+        threads.emplace_back([&shape, &count] {
+            for (int index = 0; index < 1000; ++index) {
+                count += shape.contains({0.5, 0.5}) && !shape.contains({5, 5}) ? 1 : 0;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(insideCounts, std::vector<int>(4, 1000));
 }
 
 TEST(GeoShapeTests, jsonFormRoundTrips) {

@@ -97,6 +97,27 @@ TEST_F(ResponseCacheTests, FileIsNamedByTheSHA256OfTheURLTextAndHoldsOnlyTheBody
     EXPECT_EQ(files().size(), 2u);
 }
 
+// Hits from memory share the stored body; one handed out keeps its bytes when the URL is
+// stored again, in memory alone or with a folder.
+TEST_F(ResponseCacheTests, AHandedOutBodyIsSharedAndOutlivesALaterStore) {
+    for (const auto& cacheDirectory : {std::optional<fs::path>(), std::optional(directory)}) {
+        SCOPED_TRACE(cacheDirectory ? "with a folder" : "in memory");
+        ResponseCache cache(cacheDirectory, 400, week);
+        cache.store(bytes("first body"), a, now - 60);
+        const auto first = cache.entry(a);
+        const auto again = cache.entry(a);
+        ASSERT_TRUE(first && again);
+        EXPECT_EQ(first->data.bytes().data(), again->data.bytes().data());
+
+        cache.store(bytes("second"), a, now);
+        EXPECT_EQ(text(first->data), "first body");
+        EXPECT_EQ(first->storedAt, now - 60);
+        const auto later = cache.entry(a);
+        ASSERT_TRUE(later);
+        EXPECT_EQ(text(later->data), "second");
+    }
+}
+
 TEST_F(ResponseCacheTests, StoringAgainReplacesTheFileWithoutLeavingOthers) {
     ResponseCache cache(directory, 0, week);
     cache.store(bytes("old body"), a, now - 60);
