@@ -65,9 +65,14 @@ TEST(FirstStart, TheWelcomeSheetLeadsToSampleDataWithThreePlaces) {
         const auto* welcome = window.findChild<QDialog*>("welcomeSheet");
         return welcome == nullptr || !welcome->isVisible();
     }));
-    const auto saved =
-        JSONFileStore<std::vector<SavedLocation>>(root / "data" / "locations.json").load({}).first;
-    EXPECT_EQ(test::placeNames(saved), test::placeNames(app.model().locations()));
+    // The places file is written by the model's writer, in its own time.
+    const auto saved = [&] {
+        return JSONFileStore<std::vector<SavedLocation>>(root / "data" / "locations.json")
+            .load({})
+            .first;
+    };
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return test::placeNames(saved()) == test::placeNames(app.model().locations()); }));
 }
 
 } // namespace
