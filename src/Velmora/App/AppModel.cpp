@@ -192,9 +192,10 @@ void AppModel::setWeather(std::map<Uuid, LocationWeather> weather) {
     }
 }
 
-LocationWeather AppModel::weather(const Uuid& id) const {
+const LocationWeather& AppModel::weather(const Uuid& id) const {
+    static const LocationWeather none;
     const auto found = weather_.find(id);
-    return found != weather_.end() ? found->second : LocationWeather();
+    return found != weather_.end() ? found->second : none;
 }
 
 std::vector<WeatherAlert> AppModel::activeAlerts(const Uuid& id, Date at) const {

@@ -133,8 +133,9 @@ public:
 
     // Loaded weather of each saved place, by place id.
     const std::map<Uuid, LocationWeather>& weather() const { return weather_; }
-    // The place's entry, or an empty value when it has none; `weather` is not changed.
-    LocationWeather weather(const Uuid& id) const;
+    // The place's entry, or an empty value when it has none; `weather` is not changed. Read it
+    // at once: the reference lasts only until the model's weather next changes.
+    const LocationWeather& weather(const Uuid& id) const;
     // The alerts of the place in force at `at`, most important first.
     std::vector<WeatherAlert> activeAlerts(const Uuid& id, Date at) const;
     // Whether a load of the place is under way (see isPlaceLoading).
