@@ -11,7 +11,7 @@ namespace {
 using Key = SortOrder::Key;
 using Direction = SortOrder::Direction;
 
-struct RowSpec {
+struct RowValues {
     const char* name;
     std::optional<double> snow24;
     std::optional<double> snow48;
@@ -22,28 +22,28 @@ struct RowSpec {
     bool hasObservation = true;
 };
 
-CompareRow makeRow(const RowSpec& spec, int index) {
+CompareRow makeRow(const RowValues& values, int index) {
     CompareRow row;
-    row.id = std::string(spec.name) + "#" + std::to_string(index);
-    row.name = spec.name;
-    row.snow24 = spec.snow24;
-    row.snow24to48 = spec.snow48;
-    if (spec.hasObservation) {
+    row.id = std::string(values.name) + "#" + std::to_string(index);
+    row.name = values.name;
+    row.snow24 = values.snow24;
+    row.snow24to48 = values.snow48;
+    if (values.hasObservation) {
         StationObservation observation;
-        observation.windSpeedKmh = spec.wind;
-        observation.windGustKmh = spec.gust;
-        observation.temperatureC = spec.temperature;
+        observation.windSpeedKmh = values.wind;
+        observation.windGustKmh = values.gust;
+        observation.temperatureC = values.temperature;
         row.observation = observation;
     }
-    if (spec.alert) {
-        row.alert = activeAlert(row.id, *spec.alert);
+    if (values.alert) {
+        row.alert = activeAlert(row.id, *values.alert);
     }
     return row;
 }
 
 // Every key has ties, missing values and real values, including 0 and values below zero.
 std::vector<CompareRow> fixtureRows() {
-    const RowSpec specs[] = {
+    const RowValues table[] = {
         {"Buffalo", 10, 0, 20, std::nullopt, -5, "Lake Effect Snow Warning"},
         {"Amherst", std::nullopt, 5, 20, 30, -5, std::nullopt},
         {"Boston", 0, std::nullopt, 0, 30, 0, "Tornado Warning"},
@@ -54,8 +54,8 @@ std::vector<CompareRow> fixtureRows() {
     };
     std::vector<CompareRow> rows;
     int index = 0;
-    for (const RowSpec& spec : specs) {
-        rows.push_back(makeRow(spec, index++));
+    for (const RowValues& values : table) {
+        rows.push_back(makeRow(values, index++));
     }
     return rows;
 }
