@@ -5,8 +5,20 @@
 #include <QTimer>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace velmora {
+namespace {
+
+// Qt hands a posted call to the GUI thread under a lock of its own that ThreadSanitizer cannot see,
+// as the system's Qt is not built with it. Building the call under this lock, and passing it once
+// before the call runs, makes that handoff visible, so races in the calls themselves still show.
+std::mutex& handoffLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
 
 QtMainQueue::QtMainQueue(QObject* context)
     : context_(std::make_shared<const QPointer<QObject>>(context)) {}
@@ -16,9 +28,11 @@ void QtMainQueue::post(std::function<void()> work) {
     if (application == nullptr) {
         return;
     }
+    const std::lock_guard handoff(handoffLock());
     QMetaObject::invokeMethod(
         application,
         [context = context_, work = std::move(work)] {
+            { const std::lock_guard takenUp(handoffLock()); }
             if (!context->isNull()) {
                 work();
             }
