@@ -25,6 +25,7 @@ public:
         changed_.notify_all();
         const bool opened = changed_.wait(lock, stop, [this] { return open_; });
         --waiting_;
+        changed_.notify_all();
         return opened;
     }
     void open() {
