@@ -1,8 +1,8 @@
 #include "Velmora/Components/AlertChip.h"
 
-#include "Velmora/Theme/TextStyle.h"
-#include "Velmora/Components/RoundedFill.h"
+#include "Velmora/Components/HazardBar.h"
 #include "Velmora/Components/SymbolView.h"
+#include "Velmora/Theme/TextStyle.h"
 #include "ZodezudArir/Models/HazardStyle.h"
 
 #include <QEvent>
@@ -10,34 +10,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <utility>
 
 namespace velmora {
 namespace {
-
-// The 4-pixel bar in its palette's window colour with a faint outline of the text colour.
-class ColorBar : public QWidget {
-public:
-    explicit ColorBar(QWidget* parent) : QWidget(parent) {
-        setFixedWidth(4);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        constexpr qreal radius = 2;
-        QPainter painter(this);
-        fillRoundedRect(painter, QRectF(rect()), radius, palette().color(QPalette::Window));
-        // A half-pixel line whose centre runs a quarter pixel in stays inside the bar.
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), radius - 0.25,
-                               radius - 0.25);
-        QColor stroke = palette().color(QPalette::WindowText);
-        stroke.setAlphaF(0.25);
-        painter.strokePath(outline, QPen(stroke, 0.5));
-    }
-};
 
 // One line of text, cut short with an ellipsis when narrower than the text.
 class OneLineLabel : public QLabel {
@@ -79,7 +55,7 @@ const char* categorySymbol(AlertCategory category) {
 AlertChip::AlertChip(QWidget* parent) : AlertChip(Content{}, parent) {}
 
 AlertChip::AlertChip(Content content, QWidget* parent)
-    : QWidget(parent), colorBar_(new ColorBar(this)), symbol_(new SymbolView(this)),
+    : QWidget(parent), colorBar_(new HazardBar(4, this)), symbol_(new SymbolView(this)),
       event_(new OneLineLabel(this)) {
     colorBar_->setObjectName(QStringLiteral("colorBar"));
     symbol_->setObjectName(QStringLiteral("categorySymbol"));
@@ -100,9 +76,7 @@ void AlertChip::setContent(Content content) {
     content_ = std::move(content);
     const HazardStyle style = HazardStyle::forEvent(content_.alert.event);
     const RGBColor rgb = style.rgb();
-    QPalette barPalette;
-    barPalette.setColor(QPalette::Window, QColor::fromRgbF(rgb.red, rgb.green, rgb.blue));
-    colorBar_->setPalette(barPalette);
+    colorBar_->setColor(QColor::fromRgbF(rgb.red, rgb.green, rgb.blue));
 
     const QFont eventFont =
         textFont(content_.compact ? TextStyle::callout : TextStyle::body, QFont::DemiBold);

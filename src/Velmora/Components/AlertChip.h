@@ -12,6 +12,7 @@ class QLabel;
 
 namespace velmora {
 
+class HazardBar;
 class SymbolView;
 
 // The coloured label of one weather alert: a bar in the hazard colour of its event, the
@@ -37,7 +38,7 @@ protected:
 
 private:
     Content content_;
-    QWidget* colorBar_;
+    HazardBar* colorBar_;
     SymbolView* symbol_;
     QLabel* event_;
 };

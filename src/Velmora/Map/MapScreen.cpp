@@ -2,6 +2,7 @@
 
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/RadarController.h"
+#include "Velmora/App/ServiceCredits.h"
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Map/LayersButton.h"
 #include "Velmora/Map/LayersPanel.h"
@@ -37,11 +38,10 @@ bool desktopReducesMotion() {
     return !QApplication::isEffectEnabled(Qt::UI_General);
 }
 
-// The base map's credit for the layers panel: `VELMORA_TILE_CREDIT` when the user names the
-// credit of their own tile source, else the map's (OpenStreetMap's, or the tile host's name).
+// The base map's credit for the layers panel: the user's own when they name their tile source's
+// credit, else the map's (OpenStreetMap's, or the tile host's name).
 QString baseMapCredit(const WeatherMapView& map) {
-    const QString named = qEnvironmentVariable("VELMORA_TILE_CREDIT").trimmed();
-    return named.isEmpty() ? map.tileCredit() : named;
+    return QString::fromStdString(ServiceCredits::map(map.tileCredit().toStdString()));
 }
 
 // "8.0 in", "60 mph", or none for a report without a magnitude.

@@ -2,8 +2,8 @@
 
 #include "Velmora/Components/Card.h"
 #include "Velmora/Components/DisplayFont.h"
+#include "Velmora/Components/HazardBar.h"
 #include "Velmora/Components/PlainLabel.h"
-#include "Velmora/Components/RoundedFill.h"
 #include "Velmora/Components/SectionHeader.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -16,8 +16,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -48,31 +46,6 @@ void installEventHeadingInterface() {
     static const bool installed = (QAccessible::installFactory(&eventHeadingInterface), true);
     (void)installed;
 }
-
-// The hazard colour as an upright bar with a faint inner outline of the text colour.
-class HazardBar : public QWidget {
-public:
-    HazardBar(const QColor& color, QWidget* parent) : QWidget(parent), color_(color) {
-        setFixedWidth(6);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        constexpr qreal radius = 3;
-        QPainter painter(this);
-        fillRoundedRect(painter, QRectF(rect()), radius, color_);
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), radius - 0.25,
-                               radius - 0.25);
-        QColor stroke = palette().color(QPalette::WindowText);
-        stroke.setAlphaF(0.25);
-        painter.strokePath(outline, QPen(stroke, 0.5));
-    }
-
-private:
-    QColor color_;
-};
 
 // Wrapping text whose height follows its width alone: a wrapping QLabel's minimum height is
 // that of its narrowest layout, which would leave gaps under short texts.
@@ -242,7 +215,8 @@ QWidget* AlertDetailView::buildHeader() {
     auto* header = new QWidget();
     header->setObjectName(QStringLiteral("header"));
     const RGBColor rgb = HazardStyle::forEvent(alert_.event).rgb();
-    auto* bar = new HazardBar(QColor::fromRgbF(rgb.red, rgb.green, rgb.blue), header);
+    auto* bar = new HazardBar(6, header);
+    bar->setColor(QColor::fromRgbF(rgb.red, rgb.green, rgb.blue));
     bar->setObjectName(QStringLiteral("hazardBar"));
 
     auto* texts = new QVBoxLayout();

@@ -6,7 +6,7 @@
 #include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Pages/Onboarding/QuickPicks.h"
-#include "Velmora/Pages/Onboarding/ServiceCredits.h"
+#include "Velmora/App/ServiceCredits.h"
 #include "Velmora/Theme/AppIcon.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"

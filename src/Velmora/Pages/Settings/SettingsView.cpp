@@ -4,7 +4,7 @@
 #include "Velmora/Components/CaptionLabel.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
-#include "Velmora/Pages/Onboarding/ServiceCredits.h"
+#include "Velmora/App/ServiceCredits.h"
 #include "Velmora/Theme/Icons.h"
 #include "ZodezudArir/Networking/CurlURL.h"
 #include "ZodezudArir/Providers/NCEPRadarService.h"

@@ -10,7 +10,7 @@ class ServiceCredits {
 public:
     ServiceCredits() = delete;
 
-    // The map tiles' credit: VELMORA_TILE_CREDIT when set, else `fallback`.
+    // The map tiles' credit: VELMORA_TILE_CREDIT when set to more than blanks, else `fallback`.
     static std::string map(const std::string& fallback);
     // "Photon (komoot), OpenStreetMap data", with the geocoder's host in place of "komoot"
     // when another server is used.
