@@ -3,10 +3,12 @@
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Map/MapProjection.h"
 #include "Velmora/Map/TileLoader.h"
+#include "Velmora/Map/WeatherMapAccessible.h"
 #include "Velmora/Map/WeatherMapLayers.h"
 #include "Velmora/Map/WeatherMapPainter.h"
 #include "Velmora/Work/QtMainQueue.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -67,9 +69,11 @@ WeatherMapView::WeatherMapView(std::shared_ptr<TileLoader> tiles, QWidget* paren
     : QWidget(parent), tiles_(std::move(tiles)), layers_(std::make_unique<WeatherMapLayers>()),
       painter_(std::make_unique<WeatherMapPainter>(std::make_shared<QtMainQueue>(this),
                                                    [this] { update(); })),
-      move_(new QVariantAnimation(this)),
-      zoomIn_(makeZoomButton(this, QStringLiteral("+"), QStringLiteral("Zoom In"))),
-      zoomOut_(makeZoomButton(this, QStringLiteral("\u2212"), QStringLiteral("Zoom Out"))) {
+      move_(new QVariantAnimation(this)) {
+    // Before anything asks for the map's accessible interface, which Qt then keeps.
+    WeatherMapAccessible::install();
+    zoomIn_ = makeZoomButton(this, QStringLiteral("+"), QStringLiteral("Zoom In"));
+    zoomOut_ = makeZoomButton(this, QStringLiteral("\u2212"), QStringLiteral("Zoom Out"));
     setAccessibleName(QStringLiteral("Weather map"));
     setAccessibleDescription(
         QStringLiteral("Shows radar, official alert areas, your locations and storm reports. Use "
@@ -114,16 +118,21 @@ void WeatherMapView::setInputs(Inputs inputs) {
 }
 
 void WeatherMapView::syncLayers() {
-    bool changed = layers_->syncPins(inputs_.pins, inputs_.selectedLocationID);
+    bool markersChanged = layers_->syncPins(inputs_.pins, inputs_.selectedLocationID);
     if (layers_->syncReports(inputs_.reports, inputs_.reportText)) {
         // Rebuilt markers are new markers: none of them is selected.
         calloutReportID_.reset();
-        changed = true;
+        markersChanged = true;
     }
-    changed = layers_->syncAlerts(inputs_.alertAreas, inputs_.highlightedAlertID) || changed;
+    bool changed = layers_->syncAlerts(inputs_.alertAreas, inputs_.highlightedAlertID);
     changed = layers_->syncRadar(inputs_.radarViewport, inputs_.radarImage, inputs_.radarOpacity) ||
               changed;
-    if (changed) {
+    if (markersChanged) {
+        // The markers are the map's accessible children: assistive technologies read them again.
+        QAccessibleEvent event(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (changed || markersChanged) {
         update();
     }
 }
@@ -362,31 +371,51 @@ void WeatherMapView::click(const QPointF& position) {
     clickMap(position);
 }
 
-// Markers lie above the outlines, so a click on one never selects an alert. The topmost marker
-// wins: report markers lie above saved-place markers.
-bool WeatherMapView::clickMarker(const QPointF& position) {
-    const auto hits = [&](const MarkerSprite& sprite, const MapPoint& point) {
-        return sprite.balloon.translated(camera_.screenPoint(point)).contains(position);
+std::size_t WeatherMapView::markerCount(MarkerRef::Kind kind) const {
+    return kind == MarkerRef::Kind::place ? layers_->pins().size() : layers_->reports().size();
+}
+
+QRectF WeatherMapView::markerRect(const MarkerRef& marker) const {
+    const auto rect = [&](const auto& markers) {
+        const auto& item = markers.at(marker.index);
+        return item.sprite.balloon.translated(camera_.screenPoint(item.point));
     };
-    const auto& reports = layers_->reports();
-    for (auto report = reports.rbegin(); report != reports.rend(); ++report) {
-        if (hits(report->sprite, report->point)) {
-            calloutReportID_ = report->id;
-            update();
-            return true;
-        }
-    }
-    const auto& pins = layers_->pins();
-    for (auto pin = pins.rbegin(); pin != pins.rend(); ++pin) {
-        if (hits(pin->sprite, pin->point)) {
-            closeCallout();
-            if (inputs_.onSelectLocation) {
-                inputs_.onSelectLocation(pin->id);
+    return marker.kind == MarkerRef::Kind::place ? rect(layers_->pins()) : rect(layers_->reports());
+}
+
+std::optional<WeatherMapView::MarkerRef> WeatherMapView::markerAt(const QPointF& position) const {
+    for (const auto kind : {MarkerRef::Kind::report, MarkerRef::Kind::place}) {
+        for (std::size_t index = markerCount(kind); index-- > 0;) {
+            if (markerRect({kind, index}).contains(position)) {
+                return MarkerRef{kind, index};
             }
-            return true;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+// The id and the callback are copies: the callback may hand the map new inputs, which rebuilds
+// the markers and replaces the callback.
+void WeatherMapView::selectLocation(Uuid id) {
+    closeCallout();
+    if (const auto callback = inputs_.onSelectLocation) {
+        callback(id);
+    }
+}
+
+// Markers lie above the outlines, so a click on one never selects an alert.
+bool WeatherMapView::clickMarker(const QPointF& position) {
+    const auto marker = markerAt(position);
+    if (!marker) {
+        return false;
+    }
+    if (marker->kind == MarkerRef::Kind::report) {
+        calloutReportID_ = layers_->reports()[marker->index].id;
+        update();
+    } else {
+        selectLocation(layers_->pins()[marker->index].id);
+    }
+    return true;
 }
 
 // The first area that holds the point is also the one drawn on top.

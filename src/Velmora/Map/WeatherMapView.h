@@ -11,8 +11,11 @@
 #include "ZodezudArir/Models/Uuid.h"
 
 #include <QImage>
+#include <QPointF>
+#include <QRectF>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +86,16 @@ public:
         std::function<void(const RadarController::Viewport&)> onViewportChange;
     };
 
+    // One marker on the map: the saved-place or storm-report marker at `index` of the layers'
+    // `pins()` or `reports()`.
+    struct MarkerRef {
+        enum class Kind { place, report };
+        Kind kind = Kind::place;
+        std::size_t index = 0;
+
+        bool operator==(const MarkerRef&) const = default;
+    };
+
     // Base tiles from the template of `VELMORA_TILE_URL`, else OpenStreetMap.
     explicit WeatherMapView(QWidget* parent = nullptr);
     // Base tiles from `tiles`; none draws only the background and its graticule.
@@ -103,6 +116,15 @@ public:
 
     const MapCamera& camera() const { return camera_; }
     const WeatherMapLayers& layers() const { return *layers_; }
+    std::size_t markerCount(MarkerRef::Kind kind) const;
+    // The clickable balloon of a marker, in the map's coordinates.
+    QRectF markerRect(const MarkerRef& marker) const;
+    // The marker a click at `position` hits: report markers lie above saved-place markers, later
+    // ones above earlier ones.
+    std::optional<MarkerRef> markerAt(const QPointF& position) const;
+    // What a click on a saved-place marker does: closes the open callout and calls
+    // `onSelectLocation` with `id`.
+    void selectLocation(Uuid id);
     // The storm report whose callout is open.
     const std::optional<std::string>& calloutReportID() const { return calloutReportID_; }
     bool isMoving() const;
@@ -153,8 +175,8 @@ private:
     QVariantAnimation* move_;
     MapCamera moveStart_;
     MapCamera moveTarget_;
-    QWidget* zoomIn_;
-    QWidget* zoomOut_;
+    QWidget* zoomIn_ = nullptr;
+    QWidget* zoomOut_ = nullptr;
     std::optional<QPointF> pressedAt_;
     QPointF lastDragPoint_;
     bool dragging_ = false;
