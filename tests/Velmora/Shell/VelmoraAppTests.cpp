@@ -16,6 +16,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -254,6 +257,27 @@ QProcessEnvironment processEnvironment(const QTemporaryDir& home, quint16 proxyP
     return environment;
 }
 
+// Waits until the process catches SIGTERM (its start-up installed the handler), as the kernel
+// reports it in /proc; before that, a terminate ends the process by the signal's default action.
+bool waitUntilCatchingTerminate(qint64 pid) {
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUpAt) {
+        std::ifstream file(status);
+        if (!file) {
+            return false; // the process is gone
+        }
+        for (std::string line; std::getline(file, line);) {
+            if (line.starts_with("SigCgt:") &&
+                (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 TEST(VelmoraProcess, RunsOffscreenUntilTerminatedThenExitsCleanly) {
     const QString binary = QStringLiteral(VELMORA_APP_BINARY);
     ASSERT_TRUE(QFileInfo(binary).isExecutable()) << "No application at " << binary.toStdString();
@@ -266,6 +290,7 @@ TEST(VelmoraProcess, RunsOffscreenUntilTerminatedThenExitsCleanly) {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(binary, {});
     ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(waitUntilCatchingTerminate(process.processId())) << "No SIGTERM handler";
     EXPECT_FALSE(process.waitForFinished(2000)) << "The application ended by itself";
 
     process.terminate();
