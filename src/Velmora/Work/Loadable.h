@@ -29,6 +29,8 @@ template <class T> struct Loadable {
     }
 
     const T* value() const { return fetched ? &fetched->value : nullptr; }
+
+    bool operator==(const Loadable&) const = default;
 };
 
 } // namespace velmora

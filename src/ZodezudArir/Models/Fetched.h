@@ -20,6 +20,8 @@ template <class T> struct Fetched {
 
     bool isFallback() const { return fallbackReason.has_value(); }
 
+    bool operator==(const Fetched&) const = default;
+
     // Transforms the value, keeping time, source and fallback reason; a throwing transform
     // passes its exception on.
     template <class F> auto map(F&& transform) const {

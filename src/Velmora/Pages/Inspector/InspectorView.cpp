@@ -2,7 +2,6 @@
 
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Components/SymbolView.h"
-#include "Velmora/Pages/Inspector/DetailInputs.h"
 #include "Velmora/Pages/Inspector/LocationDetail.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -67,7 +66,8 @@ QWidget* InspectorView::makePlaceholder() {
     return placeholder;
 }
 
-// A pick of another place builds a new place view, so nothing of the old one carries over.
+// A pick of another place builds a new place view, so nothing of the old one carries over; the
+// view of the same place builds again only the sections whose inputs changed.
 void InspectorView::rebuild() {
     const std::optional<SavedLocation> place = model_.selectedLocation();
     if (detail_ != nullptr && (!place || detail_->inputs()->location.id != place->id)) {
@@ -92,8 +92,7 @@ void InspectorView::rebuild() {
         detail_->setObjectName(QStringLiteral("locationDetail"));
         stack_->addWidget(detail_);
     }
-    detail_->setInputs(
-        DetailInputs(*place, model_.weather(place->id), model_.settings().units, clock_()));
+    detail_->setInputs(*place, model_.weather(place->id), model_.settings().units, clock_());
     stack_->setCurrentWidget(detail_);
 }
 

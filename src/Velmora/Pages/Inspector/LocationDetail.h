@@ -38,14 +38,23 @@ public:
     explicit LocationDetail(Actions actions, SourceLine::Clock clock = &Date::now,
                             QWidget* parent = nullptr);
 
-    // Rebuilds every section from fresh copies of the place and its weather.
-    void setInputs(const DetailInputs& inputs);
+    // Shows the place with its weather, in `units`, as at `now`. The first call, and a call for
+    // another place, builds every section. After that a section is built again only when what it
+    // shows changed: its values of the weather (their loading and failed states and fetched stamps
+    // included), the place, the units or the zone, or, for the sections that count from now
+    // (alerts, snow, hourly and forecast), the minute of `now`. Only the values that changed are
+    // copied in.
+    void setInputs(const SavedLocation& location, const LocationWeather& weather,
+                   UnitPreferences units, Date now);
+    // What the sections were last built from.
     const std::optional<DetailInputs>& inputs() const { return inputs_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void rebuildAll();
+
     Actions actions_;
     std::optional<DetailInputs> inputs_;
     PlaceHeader* header_;

@@ -5,6 +5,7 @@
 #include "Velmora/Pages/Inspector/LocationDetail.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Support/SectionBuilds.h"
 #include "Velmora/Support/Waiting.h"
 #include "Velmora/Support/WeatherStates.h"
 
@@ -37,8 +38,8 @@ protected:
         return model;
     }
 
-    // Answers every request: each place gets a point, an observation of -2 °C, a forecast of
-    // three periods and `alerts`.
+    // Answers every request: each place gets a point, an observation of -2 °C, a forecast and
+    // an hourly forecast of three periods each, and `alerts`.
     void answerLoads(const std::vector<WeatherAlert>& alerts = {}) {
         const Date now = harness.clock.now();
         harness.live.answerEverything(now);
@@ -58,6 +59,7 @@ protected:
                                .detailedForecast = "Snow, heavy at times."});
         }
         harness.live.forecasts->forecasts.succeedAll(test::fetched(forecast, now));
+        harness.live.forecasts->hourlyForecasts.succeedAll(test::fetched(forecast, now));
         harness.live.alerts->pointAlerts.succeedAll(test::fetched(alerts, now));
     }
 
@@ -122,6 +124,35 @@ TEST_F(InspectorViewTests, FollowsTheSelectedPlaceItsWeatherAndTheUnits) {
 
     model.rename(rochester.id, "Rochester, NY");
     EXPECT_EQ(shownText("name"), "Rochester, NY");
+}
+
+TEST_F(InspectorViewTests, TheShownPlaceBuildsAgainOnlyWhatChanged) {
+    using Names = test::SectionNames;
+    AppModel& model = start({buffalo, rochester});
+    answerLoads();
+    harness.queue->drain();
+    waitForLoads(model);
+    const LocationDetail& detail = *inspector->detail();
+
+    EXPECT_EQ(test::sectionsBuiltBy(detail, [&] { model.rename(buffalo.id, "Buffalo, NY"); }),
+              Names{"header"});
+    // A minute on by the inspector's clock, the texts that count from now are written again.
+    harness.clock.advance(60);
+    EXPECT_EQ(test::sectionsBuiltBy(detail, [&] { model.rename(buffalo.id, "Buffalo"); }),
+              (Names{"header", "alerts", "snow", "hourly", "forecast"}));
+    const auto toMetric = [&] {
+        model.updateSettings(
+            [](AppSettings& settings) { settings.units = UnitPreferences::metric; });
+    };
+    EXPECT_EQ(test::sectionsBuiltBy(detail, toMetric),
+              (Names{"header", "observedNow", "snow", "hourly", "forecast"}));
+    EXPECT_EQ(shownText("temperature"), "-2\u00B0");
+
+    // Another place is shown in a view of its own, built whole.
+    inspector->detail()->setProperty("shownPlace", QStringLiteral("Buffalo"));
+    model.setSelectedLocationID(rochester.id);
+    EXPECT_FALSE(inspector->detail()->property("shownPlace").isValid());
+    EXPECT_EQ(shownText("name"), "Rochester");
 }
 
 TEST_F(InspectorViewTests, ALoadOfAnotherPlaceLeavesTheShownPlaceAlone) {
