@@ -94,6 +94,17 @@ void BM_RankedActive(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// How the views read the ranking before they took pointers: every alert in force copied, to
+// read an id, an event, the zones or a count. Set against BM_RankedActive for a place's own list
+// (a handful) and for the regional one.
+void BM_ActiveSortedCopies(benchmark::State& state) {
+    const auto alerts = collection(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AlertRanking::activeSorted(alerts, now));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_TopByCopies(benchmark::State& state) {
     const auto alerts = collection(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -113,6 +124,7 @@ void BM_Top(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RankingByCopies)->Arg(500)->Arg(5000)->Arg(50000);
-BENCHMARK(BM_RankedActive)->Arg(500)->Arg(5000)->Arg(50000);
+BENCHMARK(BM_RankedActive)->Arg(5)->Arg(500)->Arg(5000)->Arg(50000);
+BENCHMARK(BM_ActiveSortedCopies)->Arg(5)->Arg(500)->Arg(5000);
 BENCHMARK(BM_TopByCopies)->Arg(5000);
 BENCHMARK(BM_Top)->Arg(5000);

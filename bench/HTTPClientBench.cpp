@@ -90,13 +90,40 @@ void ResponseCacheDiskHit(benchmark::State& state) {
 }
 BENCHMARK(ResponseCacheDiskHit);
 
-void HTTPClientFreshGet(benchmark::State& state) {
-    auto cache = std::make_shared<ResponseCache>(std::nullopt, 400, week);
-    cache->store(body(), url, Date::now());
-    HTTPClient client(std::make_shared<UnreachableTransport>(), cache, "Velmora/1.0 (bench)", 2);
+// A client whose every GET of `url` is a fresh hit of a forecast-sized body in memory.
+struct FreshHit {
+    FreshHit() { cache->store(body(), url, Date::now()); }
+
+    HTTPClient::Response get() {
+        return client.get(url, {.accept = "application/geo+json", .maxAge = 1500}, {});
+    }
+
+    std::shared_ptr<ResponseCache> cache = std::make_shared<ResponseCache>(std::nullopt, 400, week);
+    HTTPClient client{std::make_shared<UnreachableTransport>(), cache, "Velmora/1.0 (bench)", 2};
+};
+
+// A response as it was before it shared the body: bytes of its own. Kept as the yardstick.
+struct CopyingResponse {
+    std::vector<std::uint8_t> data;
+    Date fetchedAt;
+    std::optional<WeatherError> fallbackReason;
+};
+
+// The same hit with the copy that the old response made of the cached body for its caller.
+void HTTPClientFreshGetCopyingTheBody(benchmark::State& state) {
+    FreshHit hit;
     for (auto _ : state) {
+        HTTPClient::Response response = hit.get();
         benchmark::DoNotOptimize(
-            client.get(url, {.accept = "application/geo+json", .maxAge = 1500}, {}));
+            CopyingResponse{response.data, response.fetchedAt, std::move(response.fallbackReason)});
+    }
+}
+BENCHMARK(HTTPClientFreshGetCopyingTheBody);
+
+void HTTPClientFreshGet(benchmark::State& state) {
+    FreshHit hit;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hit.get());
     }
 }
 BENCHMARK(HTTPClientFreshGet);

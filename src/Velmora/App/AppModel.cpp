@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION ""
@@ -198,21 +200,17 @@ const LocationWeather& AppModel::weather(const Uuid& id) const {
     return found != weather_.end() ? found->second : none;
 }
 
-std::vector<WeatherAlert> AppModel::activeAlerts(const Uuid& id, Date at) const {
-    const auto found = weather_.find(id);
-    return found != weather_.end() ? found->second.activeAlerts(at) : std::vector<WeatherAlert>();
-}
-
 bool AppModel::isLoading(const Uuid& id) const {
     const auto found = weather_.find(id);
     return found != weather_.end() && isPlaceLoading(found->second);
 }
 
 int AppModel::activeAlertCount(Date at) const {
-    std::set<std::string> ids;
+    // Views of the held ids: nothing is copied to count them.
+    std::set<std::string_view> ids;
     for (const SavedLocation& place : locations_) {
-        for (const WeatherAlert& alert : activeAlerts(place.id, at)) {
-            ids.insert(alert.id);
+        for (const WeatherAlert* alert : weather(place.id).rankedActiveAlerts(at)) {
+            ids.insert(alert->id);
         }
     }
     return static_cast<int>(ids.size());

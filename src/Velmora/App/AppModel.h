@@ -136,8 +136,6 @@ public:
     // The place's entry, or an empty value when it has none; `weather` is not changed. Read it
     // at once: the reference lasts only until the model's weather next changes.
     const LocationWeather& weather(const Uuid& id) const;
-    // The alerts of the place in force at `at`, most important first.
-    std::vector<WeatherAlert> activeAlerts(const Uuid& id, Date at) const;
     // Whether a load of the place is under way (see isPlaceLoading).
     bool isLoading(const Uuid& id) const;
     // The distinct alerts in force at `at` at any saved place: the count beside the alerts page.

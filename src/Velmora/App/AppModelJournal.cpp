@@ -1,6 +1,5 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Work/BackgroundTask.h"
-#include "ZodezudArir/Analysis/AlertRanking.h"
 #include "ZodezudArir/Models/DateInterval.h"
 
 #include <algorithm>
@@ -162,13 +161,13 @@ void AppModel::addPhotos(const std::vector<std::filesystem::path>& urls, const U
         return;
     }
     // Never cancelled: a copy once asked for is finished, so no chosen photo is lost.
-    BackgroundTask::start(*workers_,
-        [this, store = journalStore_, urls, to, report, post = postToModel()](std::stop_token) {
-            PhotoImport outcome = PhotoImport::of(store, urls);
-            post([this, to, report, outcome = std::move(outcome)] {
-                report(finishPhotoImport(to, outcome));
-            });
+    BackgroundTask::start(*workers_, [this, store = journalStore_, urls, to, report,
+                                      post = postToModel()](std::stop_token) {
+        PhotoImport outcome = PhotoImport::of(store, urls);
+        post([this, to, report, outcome = std::move(outcome)] {
+            report(finishPhotoImport(to, outcome));
         });
+    });
 }
 
 std::optional<std::string> AppModel::finishPhotoImport(const Uuid& to, const PhotoImport& outcome) {
@@ -225,7 +224,7 @@ void AppModel::captureSnapshot(const Uuid& into) {
 
 // Whatever is loaded, however old, also a saved copy shown after a failure.
 ConditionSnapshot AppModel::snapshot(const SavedLocation& place, Date capturedAt) const {
-    const LocationWeather loaded = weather(place.id);
+    const LocationWeather& loaded = weather(place.id);
     ConditionSnapshot snapshot;
     snapshot.id = Uuid::random();
     snapshot.placeName = place.name;
@@ -240,10 +239,8 @@ ConditionSnapshot AppModel::snapshot(const SavedLocation& place, Date capturedAt
         snapshot.forecastSnow24hMM =
             grid->snowfallAmount.accumulation(DateInterval{capturedAt, snowForecastWindow});
     }
-    const auto* alerts = loaded.alerts.value();
-    for (const WeatherAlert& alert :
-         AlertRanking::activeSorted(alerts ? *alerts : std::vector<WeatherAlert>(), capturedAt)) {
-        snapshot.alertEvents.push_back(alert.event);
+    for (const WeatherAlert* alert : loaded.rankedActiveAlerts(capturedAt)) {
+        snapshot.alertEvents.push_back(alert->event);
     }
     return snapshot;
 }

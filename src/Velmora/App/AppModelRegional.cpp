@@ -52,14 +52,16 @@ void AppModel::applyRegionalAlerts(const WeatherServices& services,
 
 std::vector<std::string> AppModel::missingZoneAddresses() const {
     const auto* held = regionalAlerts_.value();
+    if (held == nullptr) {
+        return {};
+    }
     std::set<std::string> addresses;
-    for (const WeatherAlert& alert :
-         AlertRanking::activeSorted(held ? *held : std::vector<WeatherAlert>(), clock_())) {
+    for (const WeatherAlert* alert : AlertRanking::rankedActive(*held, clock_())) {
         // An alert with a geometry, even an empty one, needs no outlines.
-        if (alert.geometry) {
+        if (alert->geometry) {
             continue;
         }
-        for (const std::string& zone : alert.affectedZones) {
+        for (const std::string& zone : alert->affectedZones) {
             if (!zoneShapes_.contains(zone)) {
                 addresses.insert(zone);
             }

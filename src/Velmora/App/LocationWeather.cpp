@@ -17,4 +17,10 @@ std::vector<WeatherAlert> LocationWeather::activeAlerts(Date at) const {
     return held != nullptr ? AlertRanking::activeSorted(*held, at) : std::vector<WeatherAlert>();
 }
 
+std::vector<const WeatherAlert*> LocationWeather::rankedActiveAlerts(Date at) const {
+    const auto* held = alerts.value();
+    return held != nullptr ? AlertRanking::rankedActive(*held, at)
+                           : std::vector<const WeatherAlert*>();
+}
+
 } // namespace velmora

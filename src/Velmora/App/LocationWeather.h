@@ -29,6 +29,8 @@ struct LocationWeather {
 
     // The held alerts in force at `at`, most important first; none while no list is held.
     std::vector<WeatherAlert> activeAlerts(Date at) const;
+    // The same alerts read in place: pointers into `alerts`, valid while it is unchanged.
+    std::vector<const WeatherAlert*> rankedActiveAlerts(Date at) const;
 };
 
 } // namespace velmora

@@ -226,9 +226,9 @@ std::string LayersPanel::alertStatus(const AppModel& model, Date now) {
     if (auto missing = missingValueStatus(alerts)) {
         return *missing;
     }
-    const auto active = AlertRanking::activeSorted(alerts.fetched->value, now);
-    const auto outlined = std::count_if(active.begin(), active.end(), [&model](const auto& alert) {
-        return model.shape(alert).has_value();
+    const auto active = AlertRanking::rankedActive(alerts.fetched->value, now);
+    const auto outlined = std::count_if(active.begin(), active.end(), [&model](const auto* alert) {
+        return model.shape(*alert).has_value();
     });
     std::string status = integerText(static_cast<std::int64_t>(active.size())) +
                          " active · checked " + WeatherTime::age(alerts.fetched->fetchedAt, now);

@@ -162,16 +162,15 @@ MapScreen::pins(const AppModel& model, const WeatherFormatter& formatter, Date n
         const LocationWeather* loaded = found != weather.end() ? &found->second : nullptr;
         const StationObservation* observation =
             loaded != nullptr ? loaded->observation.value() : nullptr;
-        const auto* alerts = loaded != nullptr ? loaded->alerts.value() : nullptr;
-        const auto ranked = alerts != nullptr ? AlertRanking::activeSorted(*alerts, now)
-                                              : std::vector<WeatherAlert>{};
+        const auto ranked = loaded != nullptr ? loaded->rankedActiveAlerts(now)
+                                              : std::vector<const WeatherAlert*>{};
         WeatherMapView::LocationPin pin{place.id, place.coordinate, place.name,
                                         "\u2013", std::nullopt,     !ranked.empty()};
         if (observation != nullptr && observation->temperatureC) {
             pin.glyph = formatter.temperature(observation->temperatureC, false);
         }
         if (!ranked.empty()) {
-            pin.subtitle = ranked.front().event;
+            pin.subtitle = ranked.front()->event;
         } else if (observation != nullptr) {
             pin.subtitle = observation->textDescription;
         }
@@ -186,10 +185,10 @@ std::vector<WeatherMapView::AlertArea> MapScreen::alertAreas(const AppModel& mod
     if (alerts == nullptr) {
         return areas;
     }
-    for (const WeatherAlert& alert : AlertRanking::activeSorted(*alerts, now)) {
+    for (const WeatherAlert* alert : AlertRanking::rankedActive(*alerts, now)) {
         // Not drawn, and not clickable, until its own polygon or its zones' outlines are there.
-        if (auto shape = model.shape(alert)) {
-            areas.push_back({alert.id, std::move(*shape), HazardStyle::forEvent(alert.event)});
+        if (auto shape = model.shape(*alert)) {
+            areas.push_back({alert->id, std::move(*shape), HazardStyle::forEvent(alert->event)});
         }
     }
     return areas;
@@ -213,9 +212,10 @@ std::optional<WeatherAlert> MapScreen::dueAlert(const AppModel& model, Date now)
     if (!selection || alerts == nullptr) {
         return std::nullopt;
     }
-    for (WeatherAlert& alert : AlertRanking::activeSorted(*alerts, now)) {
-        if (alert.id == *selection) {
-            return std::move(alert);
+    // Only the selected alert is copied, for the card.
+    for (const WeatherAlert* alert : AlertRanking::rankedActive(*alerts, now)) {
+        if (alert->id == *selection) {
+            return *alert;
         }
     }
     return std::nullopt;

@@ -4,7 +4,6 @@
 #include "ZodezudArir/Models/DataKind.h"
 #include "ZodezudArir/Models/HazardStyle.h"
 
-#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -13,9 +12,8 @@ LocationRow LocationRow::make(const SavedLocation& location, const LocationWeath
                               const UnitPreferences& units, Date now) {
     const WeatherFormatter formatter(units);
     const StationObservation* observation = weather.observation.value();
-    const std::vector<WeatherAlert> active = weather.activeAlerts(now);
-    const std::optional<WeatherAlert> alert =
-        active.empty() ? std::nullopt : std::optional(active.front());
+    const std::vector<const WeatherAlert*> active = weather.rankedActiveAlerts(now);
+    const WeatherAlert* alert = active.empty() ? nullptr : active.front();
 
     LocationRow row;
     row.name = location.name;
@@ -37,8 +35,7 @@ LocationRow LocationRow::make(const SavedLocation& location, const LocationWeath
     // Judged by the observation's own time, not by when it was fetched.
     row.isStale = observation != nullptr &&
                   freshness(DataKind::observation, observation->timestamp, now) == Freshness::stale;
-    row.accessibilityValue =
-        spokenValue(formatter, observation, alert ? &*alert : nullptr, row.isStale);
+    row.accessibilityValue = spokenValue(formatter, observation, alert, row.isStale);
     return row;
 }
 

@@ -248,14 +248,15 @@ HTTPClient::Response HTTPClient::succeeded(std::vector<std::uint8_t> data, const
     if (options.validate) {
         options.validate(data);
     }
+    SharedBytes body(std::move(data));
     if (options.useCache) {
-        cache_->store(data, url, clock_());
+        cache_->store(body, url, clock_());
         std::lock_guard lock(mutex_);
         if (expiredAt_) {
             storedSinceExpiry_.insert(url);
         }
     }
-    return Response{std::move(data), clock_(), std::nullopt};
+    return Response{std::move(body), clock_(), std::nullopt};
 }
 
 HTTPClient::Response HTTPClient::savedCopyOrThrow(const std::string& url,

@@ -4,6 +4,7 @@
 #include "ZodezudArir/Models/WeatherError.h"
 #include "ZodezudArir/Networking/HTTPTransport.h"
 #include "ZodezudArir/Networking/ResponseCache.h"
+#include "ZodezudArir/Networking/SharedBytes.h"
 #include "ZodezudArir/Networking/URLError.h"
 
 #include <cstddef>
@@ -28,7 +29,8 @@ namespace velmora {
 class HTTPClient {
 public:
     struct Response {
-        std::vector<std::uint8_t> data;
+        // Shared with the cache's copy and with every caller of the same request.
+        SharedBytes data;
         // When the bytes were received; for a cached or saved copy, when it was stored.
         Date fetchedAt;
         // Present only on a saved copy returned after a failure: that failure.

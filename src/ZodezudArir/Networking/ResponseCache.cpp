@@ -120,7 +120,7 @@ std::optional<ResponseCache::Entry> ResponseCache::entry(const std::string& url)
     return entry;
 }
 
-void ResponseCache::store(std::vector<std::uint8_t> data, const std::string& url, Date storedAt) {
+void ResponseCache::store(SharedBytes data, const std::string& url, Date storedAt) {
     std::lock_guard lock(mutex_);
     const auto path = file(url);
     if (path) {

@@ -32,7 +32,8 @@ public:
                   double maxDiskAge);
 
     std::optional<Entry> entry(const std::string& url);
-    void store(std::vector<std::uint8_t> data, const std::string& url, Date storedAt);
+    // Keeps `data` itself in memory: whoever handed it over shares it with later hits.
+    void store(SharedBytes data, const std::string& url, Date storedAt);
     // Empties memory and deletes the directory with everything in it.
     void removeAll();
     // Deletes every item of the directory last modified more than `maxDiskAge` before `now`.

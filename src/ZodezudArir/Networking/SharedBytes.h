@@ -19,9 +19,13 @@ public:
     operator const std::vector<std::uint8_t>&() const;
     bool empty() const;
     std::size_t size() const;
+    // The bytes as a vector of the caller's own: moved out when no one else holds this body
+    // (which is then left empty), copied otherwise, so the other holders keep theirs.
+    std::vector<std::uint8_t> takeBytes() &&;
 
 private:
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+    // Never changed while shared; only takeBytes moves out of a body held by no one else.
+    std::shared_ptr<std::vector<std::uint8_t>> bytes_;
 };
 
 } // namespace velmora

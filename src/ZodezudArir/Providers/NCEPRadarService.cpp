@@ -124,7 +124,8 @@ std::vector<std::uint8_t> NCEPRadarService::image(Date time, const MercatorBox& 
     if (!beginsAsPNG(response.data)) {
         throw WeatherError::decoding("a radar image");
     }
-    return std::move(response.data);
+    // Uncached, the frame is usually held by this response alone and moves out whole.
+    return std::move(response.data).takeBytes();
 }
 
 std::optional<std::vector<std::uint8_t>> NCEPRadarService::legend(std::stop_token stop) const {
@@ -144,7 +145,7 @@ std::optional<std::vector<std::uint8_t>> NCEPRadarService::legend(std::stop_toke
         if (!beginsAsPNG(response.data)) {
             return std::nullopt;
         }
-        return std::move(response.data);
+        return std::move(response.data).takeBytes();
     } catch (const WeatherError& error) {
         if (error != notALegend) {
             throw;

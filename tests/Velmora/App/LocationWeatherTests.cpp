@@ -1,10 +1,12 @@
 #include "Velmora/App/LocationWeather.h"
 #include "Velmora/Support/FakeProviders.h"
+#include "Velmora/Support/WeatherStates.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -54,6 +56,31 @@ TEST_F(LocationWeatherTimeZone, WithoutAPointIsNewYorkEvenAfterAFailedRequest) {
     EXPECT_EQ(weather.timeZone(), "America/New_York");
     weather.point.apply(WeatherError::outsideCoverage());
     EXPECT_EQ(weather.timeZone(), "America/New_York");
+}
+
+// Read in place, the alerts are those the copies hold, in their order, and point into the list
+// the place holds; without a list there are none.
+TEST(LocationWeatherAlerts, RankedInPlaceLikeTheCopies) {
+    using test::activeAlert;
+    using test::testNow;
+    LocationWeather weather;
+    EXPECT_TRUE(weather.rankedActiveAlerts(testNow).empty());
+
+    weather.alerts.apply(test::fetched(
+        std::vector<WeatherAlert>{activeAlert("advisory", "Wind Advisory"),
+                                  activeAlert("ended", "Winter Storm Warning", testNow - 60),
+                                  activeAlert("warning", "Lake Effect Snow Warning")}));
+    const auto ranked = weather.rankedActiveAlerts(testNow);
+    const auto copies = weather.activeAlerts(testNow);
+
+    ASSERT_EQ(ranked.size(), 2u);
+    ASSERT_EQ(copies.size(), 2u);
+    const auto& held = *weather.alerts.value();
+    for (std::size_t index = 0; index < ranked.size(); ++index) {
+        EXPECT_EQ(*ranked[index], copies[index]);
+        EXPECT_TRUE(ranked[index] >= held.data() && ranked[index] < held.data() + held.size());
+    }
+    EXPECT_EQ(ranked.front()->id, "warning");
 }
 
 } // namespace

@@ -130,6 +130,39 @@ TEST(HTTPClientTests, SendsIdentificationAndStoresEverySuccess) {
     }
 }
 
+// Downloaded, fresh or saved, the body the caller gets is the one the cache holds, not a copy.
+TEST(HTTPClientTests, TheCallerSharesTheCachedBody) {
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> prepare;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"downloaded", [](Harness& h) { h.transport->answer(url, FakeTransport::ok("network")); },
+         "network"},
+        {"a fresh copy", [](Harness& h) { h.cache->store(bytes("saved"), url, h.clock.now() - 1); },
+         "saved"},
+        {"the saved copy after a failure",
+         [](Harness& h) {
+             h.storeOldCopy();
+             h.transport->answer(url, FakeTransport::status(400));
+         },
+         "saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        c.prepare(h);
+
+        const auto response = h.get();
+
+        EXPECT_EQ(text(response.data), c.body);
+        const auto stored = h.cache->entry(url);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(response.data.bytes().data(), stored->data.bytes().data());
+    }
+}
+
 TEST(HTTPClientTests, WithoutTheCacheNothingIsReadWrittenOrFallenBackTo) {
     Harness h;
     const Date storedAt = h.clock.now() - 1;

@@ -227,24 +227,28 @@ void AlertsView::setOnlyMine(bool onlyMine) {
     redraw();
 }
 
-std::vector<WeatherAlert> AlertsView::regionalInScope(Date now) const {
+std::vector<const WeatherAlert*> AlertsView::regionalInScope(Date now) const {
     const auto* loaded = model_.regionalAlerts().value();
     if (loaded == nullptr) {
         return {};
     }
+    std::vector<const WeatherAlert*> inScope;
     if (!onlyMine_) {
-        return *loaded;
+        inScope.reserve(loaded->size());
+        for (const WeatherAlert& alert : *loaded) {
+            inScope.push_back(&alert);
+        }
+        return inScope;
     }
-    std::vector<WeatherAlert> mine;
     if (model_.locations().empty()) {
-        return mine;
+        return inScope;
     }
-    for (WeatherAlert& alert : AlertRanking::activeSorted(*loaded, now)) {
-        if (!model_.locationsAffected(alert).empty()) {
-            mine.push_back(std::move(alert));
+    for (const WeatherAlert* alert : AlertRanking::rankedActive(*loaded, now)) {
+        if (!model_.locationsAffected(*alert).empty()) {
+            inScope.push_back(alert);
         }
     }
-    return mine;
+    return inScope;
 }
 
 std::vector<WeatherAlert> AlertsView::alerts() const {
@@ -259,10 +263,15 @@ std::vector<WeatherAlert> AlertsView::alerts() const {
             listed.insert(listed.end(), own->begin(), own->end());
         }
     }
-    std::vector<WeatherAlert> regional = regionalInScope(now);
-    listed.insert(listed.end(), std::make_move_iterator(regional.begin()),
-                  std::make_move_iterator(regional.end()));
-    return AlertRanking::activeSorted(listed, now);
+    for (const WeatherAlert* alert : regionalInScope(now)) {
+        listed.push_back(*alert);
+    }
+    // Ranked by pointer, then moved out of the gathered list instead of copied a second time.
+    std::vector<WeatherAlert> ranked;
+    for (const WeatherAlert* alert : AlertRanking::rankedActive(listed, now)) {
+        ranked.push_back(std::move(listed[static_cast<std::size_t>(alert - listed.data())]));
+    }
+    return ranked;
 }
 
 std::string AlertsView::emptyMessage(bool rankedIsEmpty) const {

@@ -73,8 +73,8 @@ private:
     void showPlaceholder(bool listIsEmpty, const std::string& message);
     void showSourceLine();
     void listSelectionChanged();
-    // The regional alerts that the scope lets through.
-    std::vector<WeatherAlert> regionalInScope(Date now) const;
+    // The regional alerts that the scope lets through, read in place in the model's list.
+    std::vector<const WeatherAlert*> regionalInScope(Date now) const;
 
     AppModel& model_;
     Clock clock_;
