@@ -37,7 +37,8 @@ TEST(QtMainQueueTests, PostingFromWorkersIsSafeWhileTheReceiverIsDestroyed) {
             }
         });
     }
-    while (posted < 2000) {
+    // Counting posts alone could pass before the GUI thread ran any: wait for some to run too.
+    while (posted < 2000 || ranWhileAlive == 0) {
         QCoreApplication::processEvents();
     }
     delete receiver;
