@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QPropertyAnimation>
 #include <QShortcut>
 #include <algorithm>
@@ -39,9 +40,9 @@ bool desktopReducesMotion() {
 }
 
 // The base map's credit for the layers panel: the user's own when they name their tile source's
-// credit, else the map's (OpenStreetMap's, or the tile host's name).
-QString baseMapCredit(const WeatherMapView& map) {
-    return QString::fromStdString(ServiceCredits::map(map.tileCredit().toStdString()));
+// credit, else OpenStreetMap's, whose data the common tile servers draw.
+QString baseMapCredit() {
+    return QString::fromStdString(ServiceCredits::map("© OpenStreetMap contributors"));
 }
 
 // "8.0 in", "60 mph", or none for a report without a magnitude.
@@ -66,7 +67,7 @@ MapScreen::MapScreen(AppModel& model, WeatherMapView* map, Clock clock, bool red
                      QWidget* parent)
     : QWidget(parent), model_(model), clock_(std::move(clock)), reduceMotion_(reduceMotion),
       map_(map), layersButton_(new LayersButton(model, this)),
-      layersPanel_(new LayersPanel(model, baseMapCredit(*map), this, clock_)),
+      layersPanel_(new LayersPanel(model, baseMapCredit(), this, clock_)),
       radarBar_(new RadarBar(*model.radar(), this, clock_)),
       cardMotion_(new MotionAware(reduceMotion, this)) {
     setObjectName(QStringLiteral("mapScreen"));
@@ -75,9 +76,6 @@ MapScreen::MapScreen(AppModel& model, WeatherMapView* map, Clock clock, bool red
     connect(layersButton_, &QAbstractButton::clicked, this,
             [this] { setShowLayers(!showLayers_); });
     connect(layersPanel_, &LayersPanel::closed, this, [this] { setShowLayers(false); });
-    auto* playback = new QShortcut(Shortcuts::mapPlayback(), this);
-    playback->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(playback, &QShortcut::activated, this, &MapScreen::togglePlayback);
 
     for (auto changed : {&AppModel::locationsChanged, &AppModel::settingsChanged,
                          &AppModel::regionalAlertsChanged, &AppModel::zoneShapesChanged,
@@ -251,6 +249,15 @@ void MapScreen::showCard(const std::optional<WeatherAlert>& alert) {
     // Moves in and fades in when the selection changed; a card remade for the same selection
     // (its alert was updated) appears at once.
     cardMotion_->apply(selection, {{fade, "opacity", 1.0}, {this, "cardOffset", 0.0}});
+}
+
+// Space plays and pauses when it reaches the page: a focused button takes it first and is pressed.
+void MapScreen::keyPressEvent(QKeyEvent* event) {
+    if (QKeySequence(event->keyCombination()) == Shortcuts::mapPlayback()) {
+        togglePlayback();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // The card on show fades out and goes; at once when motion is reduced.

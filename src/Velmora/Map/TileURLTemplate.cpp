@@ -77,22 +77,4 @@ std::string TileURLTemplate::url(const TileKey& key) const {
     return result;
 }
 
-std::string TileURLTemplate::credit() const {
-    if (text_ == openStreetMap) {
-        return "© OpenStreetMap contributors";
-    }
-    return "Map tiles: " + host();
-}
-
-// The authority without any user name or password it may carry.
-std::string TileURLTemplate::host() const {
-    std::string_view rest(text_);
-    rest.remove_prefix(rest.find("://") + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = rest.rfind('@'); at != std::string_view::npos) {
-        rest.remove_prefix(at + 1);
-    }
-    return std::string(rest);
-}
-
 } // namespace velmora

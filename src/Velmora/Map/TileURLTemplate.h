@@ -23,12 +23,9 @@ public:
 
     const std::string& text() const { return text_; }
     std::string url(const TileKey& key) const;
-    // The credit line of the base map: OpenStreetMap's own, or the tile host's name.
-    std::string credit() const;
 
 private:
     explicit TileURLTemplate(std::string text) : text_(std::move(text)) {}
-    std::string host() const;
 
     std::string text_;
 };

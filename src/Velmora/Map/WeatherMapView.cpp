@@ -175,11 +175,6 @@ bool WeatherMapView::isDrawingInBackground() const {
     return painter_->isDrawingInBackground();
 }
 
-QString WeatherMapView::tileCredit() const {
-    const TileURLTemplate source = tiles_ ? tiles_->source() : TileURLTemplate::fromEnvironment();
-    return QString::fromStdString(source.credit());
-}
-
 void WeatherMapView::cameraChanged() {
     if (tiles_) {
         auto keys = WeatherMapPainter::visibleTiles(camera_);

@@ -107,9 +107,6 @@ public:
     // new focus request.
     void setInputs(Inputs inputs);
 
-    // The credit line of the base map, for the page to show.
-    QString tileCredit() const;
-
     // Reports the visible region through `onViewportChange`, unless the map is too small to show
     // one.
     void reportViewport();

@@ -426,13 +426,40 @@ TEST_F(Page, LayersButtonTogglesThePanel) {
     test::drainEvents();
 }
 
-TEST_F(Page, FooterCreditsTheNamedTileSource) {
+TEST_F(Page, FooterCreditsTheNamedTileSourceElseOpenStreetMap) {
     start({});
-    qputenv("VELMORA_TILE_CREDIT", "  © Example Tiles  ");
-    const auto* footer = page().findChild<LayersPanel*>()->findChild<QLabel*>("footer");
-    qunsetenv("VELMORA_TILE_CREDIT");
-    EXPECT_EQ(footer->text(), QStringLiteral("Base map © Example Tiles. Weather data from "
-                                             "NOAA/National Weather Service."));
+    // The tests' tiles come from a local address, not OpenStreetMap's.
+    ASSERT_TRUE(qEnvironmentVariableIsSet("VELMORA_TILE_URL"));
+    struct Case {
+        std::optional<QByteArray> credit;
+        QString footer;
+    };
+    const Case cases[] = {
+        {std::nullopt, QStringLiteral("Base map © OpenStreetMap contributors. Weather data from "
+                                      "NOAA/National Weather Service.")},
+        {"  © Example Tiles  ", QStringLiteral("Base map © Example Tiles. Weather data from "
+                                               "NOAA/National Weather Service.")},
+    };
+    for (const auto& c : cases) {
+        if (c.credit) {
+            qputenv("VELMORA_TILE_CREDIT", *c.credit);
+        }
+        MapScreen shown(harness.model(), new WeatherMapView(std::shared_ptr<TileLoader>()),
+                        harness.clock.function(), true);
+        qunsetenv("VELMORA_TILE_CREDIT");
+        const auto* footer = shown.findChild<LayersPanel*>()->findChild<QLabel*>("footer");
+        EXPECT_EQ(footer->text(), c.footer);
+    }
+}
+
+TEST_F(Page, SpaceOnAFocusedButtonPressesItInsteadOfPlaying) {
+    AppModel& model = start({});
+    activate(page());
+    auto* layersButton = page().findChild<QAbstractButton*>("layersButton");
+    layersButton->setFocus();
+    pressKey(page(), Qt::Key_Space);
+    EXPECT_TRUE(page().showLayers());
+    EXPECT_FALSE(model.radar()->isPlaying());
 }
 
 } // namespace

@@ -35,22 +35,6 @@ TEST(TileURLTemplateTests, OnlyThePlaceholdersAreReplacedAndOnlyByNumbers) {
     EXPECT_EQ(source.url({9, 140, 190}), "https://h.example/9/140/190.png?k={q}&z=9");
 }
 
-TEST(TileURLTemplateTests, CreditNamesTheSourceWithoutCredentials) {
-    struct Case {
-        const char* text;
-        const char* credit;
-    };
-    const Case cases[] = {
-        {"https://tile.openstreetmap.org/{z}/{x}/{y}.png", "© OpenStreetMap contributors"},
-        {"https://tiles.example.org:8443/a/{z}/{x}/{y}.png", "Map tiles: tiles.example.org:8443"},
-        {"https://user:secret@tiles.example.org/{z}/{x}/{y}", "Map tiles: tiles.example.org"},
-        {"http://127.0.0.1/{z}/{x}/{y}?key=abc", "Map tiles: 127.0.0.1"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TileURLTemplate::make(c.text)->credit(), c.credit) << c.text;
-    }
-}
-
 TEST(TileURLTemplateTests, EnvironmentTemplateIsUsedOnlyWhenUsable) {
     struct Case {
         std::optional<std::string> value;
