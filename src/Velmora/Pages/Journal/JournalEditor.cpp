@@ -1,5 +1,6 @@
 #include "Velmora/Pages/Journal/JournalEditor.h"
 
+#include "Velmora/Components/MenuText.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/SectionHeader.h"
 #include "Velmora/Pages/Journal/DropHighlight.h"
@@ -598,7 +599,7 @@ void JournalEditor::showLocations() {
     QMenu* menu = savedLocations_->menu();
     menu->clear();
     for (const SavedLocation& place : model_.locations()) {
-        QAction* item = menu->addAction(QString::fromStdString(place.name));
+        QAction* item = menu->addAction(menuText(place.name));
         connect(item, &QAction::triggered, this, [this, place] {
             changeDraft([&place](StormEntry& entry) {
                 entry.placeName = place.name;

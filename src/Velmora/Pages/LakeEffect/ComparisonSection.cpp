@@ -1,5 +1,6 @@
 #include "Velmora/Pages/LakeEffect/ComparisonSection.h"
 
+#include "Velmora/Components/MenuText.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/SectionHeader.h"
 #include "Velmora/Pages/LakeEffect/CompareCellDelegate.h"
@@ -163,7 +164,7 @@ void ComparisonSection::showMenu(const QPoint& position) {
     menu->setObjectName(QStringLiteral("rowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const MenuItem& item : items) {
-        menu->addAction(QString::fromStdString(item.title), this, item.action);
+        menu->addAction(menuText(item.title), this, item.action);
     }
     menu->popup(table_->viewport()->mapToGlobal(position));
 }

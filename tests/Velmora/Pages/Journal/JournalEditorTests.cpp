@@ -289,13 +289,15 @@ TEST_F(JournalEditorTest, SavedPlacesOfferTheirNamesAndCapturesGroupByTime) {
     harness.destroyModel();
     editor.reset();
 
-    const auto buffalo = test::savedPlace("Buffalo", test::buffalo);
+    const auto buffalo = test::savedPlace("B&B Inn", test::buffalo);
     const auto rochester = test::savedPlace("Rochester", test::rochester);
     harness.startSettled({buffalo, rochester});
     reopen();
     auto& menu = child<QToolButton>("savedLocationMenu");
     ASSERT_TRUE(shows("savedLocationMenu"));
     ASSERT_EQ(menu.menu()->actions().size(), 2);
+    // An "&" in a name shows as itself, not as a mnemonic mark.
+    EXPECT_EQ(menu.menu()->actions()[0]->text(), "B&&B Inn");
     menu.menu()->actions()[1]->trigger();
     EXPECT_EQ(stored().placeName, "Rochester");
     EXPECT_EQ(stored().coordinate, test::rochester);
@@ -315,7 +317,7 @@ TEST_F(JournalEditorTest, SavedPlacesOfferTheirNamesAndCapturesGroupByTime) {
     ASSERT_EQ(groups.size(), 2);
     const auto rows = groups[0]->findChildren<SnapshotRow*>();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0]->texts().front(), "Buffalo");
+    EXPECT_EQ(rows[0]->texts().front(), "B&B Inn");
     EXPECT_EQ(rows[1]->texts().front(), "Rochester");
     EXPECT_EQ(groups[0]->findChild<QLabel*>(QStringLiteral("captureTime"))->text().toStdString(),
               JournalDates::dateTime(harness.clock.now()));
