@@ -43,6 +43,7 @@ private:
         const QColor accent = Theme::accent().resolved(QApplication::palette());
         QPalette palette = window_.palette();
         palette.setColor(QPalette::Highlight, accent);
+        palette.setColor(QPalette::HighlightedText, Theme::textOnAccent(QApplication::palette()));
         palette.setColor(QPalette::Link, accent);
         window_.setPalette(palette);
     }

@@ -2,6 +2,8 @@
 
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace velmora {
@@ -10,6 +12,21 @@ namespace {
 QColor withOpacity(QColor color, double opacity) {
     color.setAlphaF(opacity);
     return color;
+}
+
+// The relative luminance of the web's contrast rules.
+double luminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+double contrastRatio(const QColor& first, const QColor& second) {
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 } // namespace
@@ -73,6 +90,13 @@ QColor Theme::hairline(const QPalette& palette) {
 
 QColor Theme::secondaryLabel(const QPalette& palette) {
     return withOpacity(palette.color(QPalette::WindowText), 0.5);
+}
+
+QColor Theme::textOnAccent(const QPalette& palette) {
+    const QColor accentColor = accent().resolved(palette);
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return contrastRatio(white, accentColor) >= contrastRatio(black, accentColor) ? white : black;
 }
 
 AdaptiveColor Theme::adaptive(QString name, RGBColor light, RGBColor dark) {

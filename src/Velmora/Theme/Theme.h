@@ -32,6 +32,9 @@ public:
     static QColor hairline(const QPalette& palette);
     // The secondary label colour of labels and captions: the text colour at half opacity.
     static QColor secondaryLabel(const QPalette& palette);
+    // White or black, whichever reads better on the accent of the palette's appearance: the
+    // light accent of the dark appearance needs dark text.
+    static QColor textOnAccent(const QPalette& palette);
 
     static AdaptiveColor adaptive(QString name, RGBColor light, RGBColor dark);
 

@@ -168,8 +168,13 @@ void SidebarDelegate::paintBadge(QPainter* painter, const QStyleOptionViewItem& 
                       option.rect.center().y() - height / 2, width, height);
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(badge), height / 2.0, height / 2.0);
-    const QColor ink = textColor(option, QPalette::WindowText);
-    painter->fillPath(capsule, withOpacity(ink, isSelected(option) ? 0.25 : 0.12));
+    // On the selection the badge turns over: a solid capsule of the highlighted-text colour with
+    // the count in the accent, as readable as any text on the selection.
+    const bool selected = isSelected(option);
+    const QColor ink = selected ? option.palette.color(QPalette::Highlight)
+                                : option.palette.color(QPalette::WindowText);
+    painter->fillPath(capsule, selected ? option.palette.color(QPalette::HighlightedText)
+                                        : withOpacity(ink, 0.12));
     painter->setFont(font);
     painter->setPen(ink);
     painter->drawText(badge, Qt::AlignCenter, text);

@@ -1,3 +1,4 @@
+#include "Velmora/Support/Contrast.h"
 #include "Velmora/Support/Palettes.h"
 #include "Velmora/Theme/Theme.h"
 
@@ -75,6 +76,15 @@ TEST(ThemeTests, HairlineAndSecondaryLabelAreTheTextColourMadeFaint) {
         const QColor secondary = Theme::secondaryLabel(palette);
         EXPECT_EQ(secondary.rgb(), text.rgb());
         EXPECT_NEAR(secondary.alphaF(), 0.5, 0.005);
+    }
+}
+
+// Selected rows draw their texts in this colour on the accent: readable in both appearances.
+TEST(ThemeTests, TextOnTheAccentIsReadableInEitherAppearance) {
+    for (const QPalette& palette : {test::lightPalette(), test::darkPalette()}) {
+        EXPECT_GE(test::contrast(Theme::textOnAccent(palette), Theme::accent().resolved(palette)),
+                  4.5)
+            << (AdaptiveColor::isDarkAppearance(palette) ? "dark" : "light");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Velmora/Support/Contrast.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/Theme.h"
@@ -10,34 +11,28 @@
 #include <QStandardItemModel>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace velmora {
 namespace {
 
-double luminance(const QColor& color) {
-    const auto channel = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
+using test::strongestContrast;
 
-double contrast(const QColor& a, const QColor& b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The strongest contrast any painted pixel of `area` has with the row's background: the solid
-// middle of a glyph, whatever the antialiasing does at its edges.
-double strongestContrast(const QImage& image, const QRect& area, const QColor& background) {
-    double strongest = 1;
+// The colour most pixels of `area` have other than `background`: the fill of a badge's capsule.
+QColor commonestFill(const QImage& image, const QRect& area, const QColor& background) {
+    std::map<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            strongest = std::max(strongest, contrast(image.pixelColor(x, y), background));
+            const QRgb pixel = image.pixel(x, y);
+            if (pixel != background.rgba()) {
+                ++counts[pixel];
+            }
         }
     }
-    return strongest;
+    const auto commonest =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return commonest == counts.end() ? background : QColor::fromRgba(commonest->first);
 }
 
 class SidebarDelegateTests : public testing::Test {
@@ -104,7 +99,10 @@ TEST_F(SidebarDelegateTests, ASelectedPageDrawsItsSymbolAndBadgeReadably) {
     const QRect symbol(0, 0, 28, rowSize.height());
     const QRect badge(rowSize.width() - 40, 0, 40, rowSize.height());
     EXPECT_GE(strongestContrast(image, symbol, highlight()), 4.5);
-    EXPECT_GE(strongestContrast(image, badge, highlight()), 4.5);
+    // The count is read against its capsule, not against the row around it.
+    const QColor capsule = commonestFill(image, badge, highlight());
+    EXPECT_GE(test::contrast(capsule, highlight()), 3.0);
+    EXPECT_GE(strongestContrast(image, badge, capsule), 4.5);
 }
 
 // The row the keyboard is on carries a ring that stands out from the list.
