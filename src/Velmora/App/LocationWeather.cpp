@@ -12,11 +12,6 @@ std::string LocationWeather::timeZone() const {
     return TimeZones::regionOrDevice();
 }
 
-std::vector<WeatherAlert> LocationWeather::activeAlerts(Date at) const {
-    const auto* held = alerts.value();
-    return held != nullptr ? AlertRanking::activeSorted(*held, at) : std::vector<WeatherAlert>();
-}
-
 std::vector<const WeatherAlert*> LocationWeather::rankedActiveAlerts(Date at) const {
     const auto* held = alerts.value();
     return held != nullptr ? AlertRanking::rankedActive(*held, at)

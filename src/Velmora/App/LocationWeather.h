@@ -27,9 +27,8 @@ struct LocationWeather {
     // no zone of that name.
     std::string timeZone() const;
 
-    // The held alerts in force at `at`, most important first; none while no list is held.
-    std::vector<WeatherAlert> activeAlerts(Date at) const;
-    // The same alerts read in place: pointers into `alerts`, valid while it is unchanged.
+    // The held alerts in force at `at`, most important first, read in place: pointers into
+    // `alerts`, valid while it is unchanged; none while no list is held.
     std::vector<const WeatherAlert*> rankedActiveAlerts(Date at) const;
 };
 

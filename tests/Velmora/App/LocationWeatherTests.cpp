@@ -1,6 +1,7 @@
 #include "Velmora/App/LocationWeather.h"
 #include "Velmora/Support/FakeProviders.h"
 #include "Velmora/Support/WeatherStates.h"
+#include "ZodezudArir/Analysis/AlertRanking.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -58,8 +59,8 @@ TEST_F(LocationWeatherTimeZone, WithoutAPointIsNewYorkEvenAfterAFailedRequest) {
     EXPECT_EQ(weather.timeZone(), "America/New_York");
 }
 
-// Read in place, the alerts are those the copies hold, in their order, and point into the list
-// the place holds; without a list there are none.
+// Read in place, the alerts are those the ranking copies out, in their order, and point into the
+// list the place holds; without a list there are none.
 TEST(LocationWeatherAlerts, RankedInPlaceLikeTheCopies) {
     using test::activeAlert;
     using test::testNow;
@@ -71,11 +72,11 @@ TEST(LocationWeatherAlerts, RankedInPlaceLikeTheCopies) {
                                   activeAlert("ended", "Winter Storm Warning", testNow - 60),
                                   activeAlert("warning", "Lake Effect Snow Warning")}));
     const auto ranked = weather.rankedActiveAlerts(testNow);
-    const auto copies = weather.activeAlerts(testNow);
+    const auto& held = *weather.alerts.value();
+    const auto copies = AlertRanking::activeSorted(held, testNow);
 
     ASSERT_EQ(ranked.size(), 2u);
     ASSERT_EQ(copies.size(), 2u);
-    const auto& held = *weather.alerts.value();
     for (std::size_t index = 0; index < ranked.size(); ++index) {
         EXPECT_EQ(*ranked[index], copies[index]);
         EXPECT_TRUE(ranked[index] >= held.data() && ranked[index] < held.data() + held.size());

@@ -118,7 +118,7 @@ void AlertsSection::setInputs(const DetailInputs& inputs) {
     }
 
     const auto& alerts = inputs.weather.alerts;
-    const std::vector<WeatherAlert> active = inputs.weather.activeAlerts(inputs.now);
+    const std::vector<const WeatherAlert*> active = inputs.weather.rankedActiveAlerts(inputs.now);
     if (!active.empty()) {
         showAlerts(inputs, active);
     } else if (alerts.error) {
@@ -136,10 +136,10 @@ void AlertsSection::setInputs(const DetailInputs& inputs) {
 }
 
 void AlertsSection::showAlerts(const DetailInputs& inputs,
-                               const std::vector<WeatherAlert>& active) {
-    for (const WeatherAlert& alert : active) {
-        auto* row = new AlertRow(alert, inputs.timeZone, rows_);
-        connect(row, &QAbstractButton::clicked, this, [this, alert] { present_(alert); });
+                               const std::vector<const WeatherAlert*>& active) {
+    for (const WeatherAlert* alert : active) {
+        auto* row = new AlertRow(*alert, inputs.timeZone, rows_);
+        connect(row, &QAbstractButton::clicked, this, [this, alert = *alert] { present_(alert); });
         rows_->layout()->addWidget(row);
     }
     header_->show();

@@ -35,7 +35,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void showAlerts(const DetailInputs& inputs, const std::vector<WeatherAlert>& active);
+    void showAlerts(const DetailInputs& inputs, const std::vector<const WeatherAlert*>& active);
     void applyColors();
 
     std::function<void()> retry_;

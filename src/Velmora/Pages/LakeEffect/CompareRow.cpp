@@ -43,8 +43,9 @@ CompareRow CompareRow::saved(const SavedLocation& place, const LocationWeather& 
     row.isSaved = true;
     row.observation = valueOf(weather.observation.fetched);
     row.grid = valueOf(weather.grid.fetched);
-    const auto* alerts = weather.alerts.value();
-    row.alert = AlertRanking::top(alerts ? *alerts : std::vector<WeatherAlert>(), now);
+    if (const auto* alerts = weather.alerts.value()) {
+        row.alert = AlertRanking::top(*alerts, now);
+    }
     row.error = savedFailure(weather);
     row.sumSnow(now);
     return row;
