@@ -7,6 +7,7 @@
 #include "Velmora/Map/WeatherMapLayers.h"
 #include "Velmora/Map/WeatherMapPainter.h"
 #include "Velmora/Work/QtMainQueue.h"
+#include "ZodezudArir/Models/RegionDefaults.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -58,7 +59,8 @@ double roundDistance(double maxMetres) {
 } // namespace
 
 const MapCamera::Region& WeatherMapView::initialRegion() {
-    static const MapCamera::Region region{{42.75, -78.75}, 2.6, 3.4};
+    static const MapCamera::Region region{RegionDefaults::center, RegionDefaults::latitudeSpan,
+                                          RegionDefaults::longitudeSpan};
     return region;
 }
 

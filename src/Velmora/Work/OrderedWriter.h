@@ -43,8 +43,6 @@ public:
 private:
     struct Pending;
 
-    void runPending(const std::string& file);
-
     std::shared_ptr<WorkerPool> pool_;
     std::shared_ptr<Pending> pending_;
 };

@@ -1,15 +1,16 @@
 #include "Velmora/Pages/Onboarding/WelcomeView.h"
 
 #include "Velmora/App/AppModel.h"
+#include "Velmora/App/ServiceCredits.h"
 #include "Velmora/Components/BusyIndicator.h"
 #include "Velmora/Components/CaptionLabel.h"
 #include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Pages/Onboarding/QuickPicks.h"
-#include "Velmora/App/ServiceCredits.h"
 #include "Velmora/Theme/AppIcon.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
+#include "ZodezudArir/Models/RegionDefaults.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,9 +29,6 @@ namespace {
 constexpr int sheetWidth = 640;
 constexpr int padding = 24;
 constexpr int iconSize = 72;
-constexpr double firstPlacesLatitude = 42.75;
-constexpr double firstPlacesLongitude = -78.75;
-constexpr double firstPlacesSpanDegrees = 2.6;
 
 // The built-in places whose names are picked, in list order.
 std::vector<RegionalPlace> pickedPlaces(const std::set<std::string>& picked) {
@@ -241,8 +239,8 @@ void WelcomeView::finishAdding(std::size_t placeCount, const std::vector<std::st
     if (!model_.locations().empty()) {
         model_.setSelectedLocationID(model_.locations().front().id);
     }
-    model_.setMapFocus(AppModel::MapFocus{Coordinate{firstPlacesLatitude, firstPlacesLongitude},
-                                          firstPlacesSpanDegrees, Uuid::random()});
+    model_.setMapFocus(
+        AppModel::MapFocus{RegionDefaults::center, RegionDefaults::latitudeSpan, Uuid::random()});
 }
 
 void WelcomeView::setBusy(bool busy) {
