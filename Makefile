@@ -18,14 +18,15 @@ test: deps
 	cd build/dev && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Code that shares state across threads runs its tests under TSan: the HTTP client, cache and
-# transport, the worker pool and the main queue, the application model with its loads, the radar
-# controller, and the storage.
+# transport, the worker pool, the main queue and the ordered writer, the application model with
+# its loads, the radar controller, the storage, and the per-thread date formatters and shapes.
 TSAN_TESTS = HTTPClientTests ResponseCacheTests CurlTransportTests WorkerPoolTests \
-	QtMainQueueTests AppModelJournalTests AppModelLoadingTests AppModelPlacesTests \
-	AppModelRegionalTests AppModelSchedulerTests AppModelSettingsTests AppModelStartupTests \
-	RadarControllerTests JSONFileStoreTests JournalStoreTests
+	QtMainQueueTests OrderedWriterTests AppModelJournalTests AppModelLoadingTests \
+	AppModelPlacesTests AppModelRegionalTests AppModelSchedulerTests AppModelSettingsTests \
+	AppModelStartupTests RadarControllerTests JSONFileStoreTests JournalStoreTests \
+	WeatherTimeTests GeoShapeTests
 # The test suites of those programs, by name.
-TSAN_PATTERN = ^(HTTPClient|ResponseCache|CurlTransport|WorkerPool|QtMainQueue|AppModel|RadarController|JSONFileStore|JSONDecoder|JournalStore)
+TSAN_PATTERN = ^(HTTPClient|ResponseCache|CurlTransport|WorkerPool|QtMainQueue|OrderedWriter|AppModel|RadarController|JSONFileStore|JSONDecoder|JournalStore|WeatherTime|GeoShape)
 
 tsan: deps
 	cmake --preset tsan
