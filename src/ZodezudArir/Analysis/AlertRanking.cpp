@@ -102,6 +102,21 @@ std::vector<Ranked> activeUnsorted(const std::vector<WeatherAlert>& alerts, Date
     return kept;
 }
 
+// Ties are broken by id, so a large sort reads ids all the time: read from the alerts, spread
+// over many megabytes, they miss the cache; packed side by side they stay in it.
+void packIDs(std::vector<Ranked>& kept, std::string& packed) {
+    std::size_t length = 0;
+    for (const auto& entry : kept) {
+        length += entry.id.size();
+    }
+    packed.reserve(length);
+    for (auto& entry : kept) {
+        const std::size_t offset = packed.size();
+        packed.append(entry.id);
+        entry.id = std::string_view(packed).substr(offset, entry.id.size());
+    }
+}
+
 bool shapeContains(const std::map<std::string, GeoShape>& zoneShapes, const std::string& zone,
                    const Coordinate& point) {
     const auto shape = zoneShapes.find(zone);
@@ -125,6 +140,8 @@ std::vector<const WeatherAlert*> AlertRanking::rankedActive(const std::vector<We
                                                             Date date) {
     CanonicalIDs ids;
     std::vector<Ranked> kept = activeUnsorted(alerts, date, ids);
+    std::string packed;
+    packIDs(kept, packed);
     std::sort(kept.begin(), kept.end(), ranksBefore);
     std::vector<const WeatherAlert*> ranked;
     ranked.reserve(kept.size());
