@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -62,12 +63,23 @@ void settingsChange(benchmark::State& state) {
 }
 BENCHMARK(settingsChange)->Unit(benchmark::kMillisecond);
 
+// Five photo copies an entry, 1,000 in the journal: each save writes all their records.
+std::vector<JournalPhoto> photosOf(const StormEntry& entry) {
+    std::vector<JournalPhoto> photos;
+    for (int index = 0; index < 5; ++index) {
+        const Uuid id = Uuid::random();
+        photos.push_back({id, id.uuidString() + ".jpg", "Drift by the garage", entry.createdAt});
+    }
+    return photos;
+}
+
 void journalUpdateOf200Entries(benchmark::State& state) {
     const Folder folder;
     AppModel model(environment(folder));
     for (int entry = 0; entry < 200; ++entry) {
         StormEntry created = model.newEntry();
         created.notes = std::string(400, 'n');
+        created.photos = photosOf(created);
         model.updateEntry(created);
     }
     StormEntry edited = model.journal().front();
