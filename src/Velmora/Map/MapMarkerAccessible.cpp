@@ -89,7 +89,8 @@ QAccessible::State MapMarkerAccessible::state() const {
         state.invalid = true;
         return state;
     }
-    state.invisible = !map->isVisible();
+    state.invisible =
+        !map->isVisible() || (!isPlace() && map->layers().reports()[marker_.index].isCrowded);
     state.offscreen = !map->markerRect(marker_).intersects(QRectF(map->rect()));
     return state;
 }

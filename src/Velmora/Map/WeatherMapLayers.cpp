@@ -186,4 +186,27 @@ void WeatherMapLayers::setDevicePixelRatio(qreal ratio) {
     }
 }
 
+bool WeatherMapLayers::hideCrowdedReports(const std::function<QPointF(const MapPoint&)>& toScreen) {
+    // A place marker's name under its balloon counts as taken too.
+    std::vector<QRectF> taken;
+    taken.reserve(pinMarkers_.size() + reportMarkers_.size());
+    for (const auto& pin : pinMarkers_) {
+        taken.emplace_back(toScreen(pin.point) - pin.sprite.anchor,
+                           pin.sprite.image.deviceIndependentSize());
+    }
+    bool changed = false;
+    for (auto& report : reportMarkers_) {
+        const QRectF balloon = report.sprite.balloon.translated(toScreen(report.point));
+        const bool crowded = std::any_of(taken.begin(), taken.end(), [&](const QRectF& area) {
+            return area.intersects(balloon);
+        });
+        if (!crowded) {
+            taken.push_back(balloon);
+        }
+        changed = changed || crowded != report.isCrowded;
+        report.isCrowded = crowded;
+    }
+    return changed;
+}
+
 } // namespace velmora

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
         bool isSnow = false;
         QString accessibleName;
         MarkerSprite sprite;
+        // Hidden while it would cover a place marker or a report kept before it.
+        bool isCrowded = false;
     };
 
     // One polygon of an alert area: its outer ring and every hole, in map points.
@@ -74,6 +77,9 @@ public:
                    const std::optional<QImage>& image, double opacity);
     // Marker images follow the screen's pixel density.
     void setDevicePixelRatio(qreal ratio);
+    // Hides the report markers that would cover a place marker or a report kept before them, each
+    // marker placed on screen by `toScreen`; returns whether any report was hidden or shown again.
+    bool hideCrowdedReports(const std::function<QPointF(const MapPoint&)>& toScreen);
 
     const std::vector<PinMarker>& pins() const { return pinMarkers_; }
     const std::vector<ReportMarker>& reports() const { return reportMarkers_; }

@@ -124,7 +124,9 @@ void WeatherMapPainter::paintMarkers(QPainter& painter, const MapCamera& camera,
         draw(pin.sprite, pin.point);
     }
     for (const auto& report : layers.reports()) {
-        draw(report.sprite, report.point);
+        if (!report.isCrowded) {
+            draw(report.sprite, report.point);
+        }
     }
 }
 

@@ -129,6 +129,7 @@ void WeatherMapView::syncLayers() {
     bool changed = layers_->syncAlerts(inputs_.alertAreas, inputs_.highlightedAlertID);
     changed = layers_->syncRadar(inputs_.radarViewport, inputs_.radarImage, inputs_.radarOpacity) ||
               changed;
+    declutter(markersChanged);
     if (markersChanged) {
         // The markers are the map's accessible children: assistive technologies read them again.
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
@@ -178,6 +179,7 @@ bool WeatherMapView::isDrawingInBackground() const {
 }
 
 void WeatherMapView::cameraChanged() {
+    declutter(false);
     if (tiles_) {
         auto keys = WeatherMapPainter::visibleTiles(camera_);
         if (keys != requestedTiles_) {
@@ -383,7 +385,9 @@ QRectF WeatherMapView::markerRect(const MarkerRef& marker) const {
 std::optional<WeatherMapView::MarkerRef> WeatherMapView::markerAt(const QPointF& position) const {
     for (const auto kind : {MarkerRef::Kind::report, MarkerRef::Kind::place}) {
         for (std::size_t index = markerCount(kind); index-- > 0;) {
-            if (markerRect({kind, index}).contains(position)) {
+            const bool hidden =
+                kind == MarkerRef::Kind::report && layers_->reports()[index].isCrowded;
+            if (!hidden && markerRect({kind, index}).contains(position)) {
                 return MarkerRef{kind, index};
             }
         }
@@ -436,6 +440,26 @@ void WeatherMapView::closeCallout() {
         calloutReportID_.reset();
         update();
     }
+}
+
+// Markers keep their distances on screen while the map pans, so they are sorted out again only
+// when the markers or the zoom change. A report hidden with its callout open takes it along.
+void WeatherMapView::declutter(bool markersChanged) {
+    if (!markersChanged && declutteredZoom_ == camera_.zoom()) {
+        return;
+    }
+    declutteredZoom_ = camera_.zoom();
+    if (!layers_->hideCrowdedReports(
+            [this](const MapPoint& point) { return camera_.screenPoint(point); })) {
+        return;
+    }
+    const auto& reports = layers_->reports();
+    if (calloutReportID_ && std::any_of(reports.begin(), reports.end(), [this](const auto& report) {
+            return report.isCrowded && report.id == *calloutReportID_;
+        })) {
+        calloutReportID_.reset();
+    }
+    update();
 }
 
 // The north indicator and, beside it, a scale bar in miles over one in kilometres.

@@ -154,6 +154,7 @@ private:
     bool clickMarker(const QPointF& position);
     void clickMap(const QPointF& position);
     void closeCallout();
+    void declutter(bool markersChanged);
     void syncCameraSize();
     qreal viewportScale() const;
     void paintControls(QPainter& painter) const;
@@ -168,6 +169,8 @@ private:
     // The region asked for before the map was first shown, fitted again to its size on screen.
     std::optional<MapCamera::Region> regionBeforeShow_;
     std::optional<std::string> calloutReportID_;
+    // The zoom the crowded report markers were last found for.
+    std::optional<double> declutteredZoom_;
     std::vector<TileKey> requestedTiles_;
     QVariantAnimation* move_;
     MapCamera moveStart_;

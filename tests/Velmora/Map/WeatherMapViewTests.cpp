@@ -4,6 +4,7 @@
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Theme/Theme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -170,6 +171,46 @@ TEST_F(WeatherMapViewTests, ReportMarkersFollowTheirIdsOnly) {
     ASSERT_EQ(map.layers().reports().size(), 2u);
     EXPECT_EQ(map.layers().reports()[0].title, "Snowfall at Boston");
     EXPECT_TRUE(map.layers().reports()[1].isSnow);
+}
+
+// At the region's zoom a report a kilometre from Buffalo would cover its balloon, and a second
+// report beside Boston's would cover the first: both are hidden, drawn and hit no more, until the
+// map is zoomed in far enough to set them apart.
+TEST_F(WeatherMapViewTests, ReportsThatWouldCoverAMarkerWaitUntilTheZoomSetsThemApart) {
+    show();
+    Inputs value = inputs();
+    value.reports = {report("Downtown", Coordinate{42.8964, -78.8784}),
+                     report("Boston", Coordinate{42.629, -78.7376}),
+                     report("North Boston", Coordinate{42.639, -78.7376})};
+    map.setInputs(value);
+    const auto crowded = [this] {
+        std::vector<bool> flags;
+        for (const auto& marker : map.layers().reports()) {
+            flags.push_back(marker.isCrowded);
+        }
+        return flags;
+    };
+    EXPECT_EQ(crowded(), (std::vector{true, false, true}));
+    // Assistive technologies are told too: after the two zoom buttons and the two places.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&map);
+    EXPECT_TRUE(accessible->child(4)->state().invisible);
+    EXPECT_FALSE(accessible->child(5)->state().invisible);
+
+    // A click on the hidden report reaches the place under it.
+    clickPin({42.8964, -78.8784});
+    EXPECT_EQ(calls.locations, std::vector<Uuid>{placeA});
+    EXPECT_FALSE(map.calloutReportID());
+
+    // Panning keeps what is hidden; zooming in shows every report again.
+    QKeyEvent pan(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(&map, &pan);
+    EXPECT_EQ(crowded(), (std::vector{true, false, true}));
+    for (int step = 0; step < 7; ++step) {
+        QKeyEvent zoomIn(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
+        QApplication::sendEvent(&map, &zoomIn);
+    }
+    EXPECT_EQ(crowded(), (std::vector{false, false, false}));
+    EXPECT_FALSE(accessible->child(4)->state().invisible);
 }
 
 TEST_F(WeatherMapViewTests, OutlinesSkipTwoPointRingsKeepEveryHoleAndPutTheFirstAreaOnTop) {
