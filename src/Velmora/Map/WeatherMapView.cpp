@@ -430,8 +430,9 @@ void WeatherMapView::clickMap(const QPointF& position) {
             break;
         }
     }
-    if (inputs_.onSelectAlert) {
-        inputs_.onSelectAlert(hit);
+    // A copy, as for a place: the callback may hand the map new inputs and so replace itself.
+    if (const auto callback = inputs_.onSelectAlert) {
+        callback(hit);
     }
 }
 
