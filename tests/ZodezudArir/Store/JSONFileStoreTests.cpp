@@ -50,8 +50,10 @@ std::string setAsideName(const std::string& stem, std::time_t unixTime) {
     return stem + ".unreadable-" + stamp + ".json";
 }
 
+// The clock the store stamps with: time() may read a coarser clock that lags it by a tick, so
+// just after a second turns it would still name the second before.
 std::time_t unixNow() {
-    return std::time(nullptr);
+    return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
 }
 
 class JSONFileStoreTests : public ::testing::Test {
