@@ -152,6 +152,9 @@ public:
 
     // Active alerts of the regional area.
     const Loadable<std::vector<WeatherAlert>>& regionalAlerts() const { return regionalAlerts_; }
+    // The regional alerts in force at `at`, most important first, read in place: pointers into
+    // the held list, valid until it next changes; none while no list is held.
+    std::vector<const WeatherAlert*> rankedRegionalAlerts(Date at) const;
     // Outlines of alert zones, by zone address.
     const std::map<std::string, GeoShape>& zoneShapes() const { return zoneShapes_; }
     const Loadable<std::vector<StormReport>>& stormReports() const { return stormReports_; }

@@ -50,13 +50,15 @@ void AppModel::applyRegionalAlerts(const WeatherServices& services,
     }
 }
 
-std::vector<std::string> AppModel::missingZoneAddresses() const {
+std::vector<const WeatherAlert*> AppModel::rankedRegionalAlerts(Date at) const {
     const auto* held = regionalAlerts_.value();
-    if (held == nullptr) {
-        return {};
-    }
+    return held != nullptr ? AlertRanking::rankedActive(*held, at)
+                           : std::vector<const WeatherAlert*>();
+}
+
+std::vector<std::string> AppModel::missingZoneAddresses() const {
     std::set<std::string> addresses;
-    for (const WeatherAlert* alert : AlertRanking::rankedActive(*held, clock_())) {
+    for (const WeatherAlert* alert : rankedRegionalAlerts(clock_())) {
         // An alert with a geometry, even an empty one, needs no outlines.
         if (alert->geometry) {
             continue;

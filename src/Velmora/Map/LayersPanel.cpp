@@ -8,7 +8,6 @@
 #include "Velmora/Map/MapTimeZone.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "ZodezudArir/Analysis/AlertRanking.h"
 #include "ZodezudArir/Models/WeatherTime.h"
 #include "ZodezudArir/Providers/RadarProviding.h"
 
@@ -226,7 +225,7 @@ std::string LayersPanel::alertStatus(const AppModel& model, Date now) {
     if (auto missing = missingValueStatus(alerts)) {
         return *missing;
     }
-    const auto active = AlertRanking::rankedActive(alerts.fetched->value, now);
+    const auto active = model.rankedRegionalAlerts(now);
     const auto outlined = std::count_if(active.begin(), active.end(), [&model](const auto* alert) {
         return model.shape(*alert).has_value();
     });

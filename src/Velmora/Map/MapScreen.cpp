@@ -10,7 +10,6 @@
 #include "Velmora/Map/MapTimeZone.h"
 #include "Velmora/Map/RadarBar.h"
 #include "Velmora/Theme/MotionAware.h"
-#include "ZodezudArir/Analysis/AlertRanking.h"
 #include "ZodezudArir/Models/DecimalText.h"
 #include "ZodezudArir/Models/HazardStyle.h"
 #include "ZodezudArir/Models/UnicodeCase.h"
@@ -179,11 +178,7 @@ MapScreen::pins(const AppModel& model, const WeatherFormatter& formatter, Date n
 
 std::vector<WeatherMapView::AlertArea> MapScreen::alertAreas(const AppModel& model, Date now) {
     std::vector<WeatherMapView::AlertArea> areas;
-    const auto* alerts = model.regionalAlerts().value();
-    if (alerts == nullptr) {
-        return areas;
-    }
-    for (const WeatherAlert* alert : AlertRanking::rankedActive(*alerts, now)) {
+    for (const WeatherAlert* alert : model.rankedRegionalAlerts(now)) {
         // Not drawn, and not clickable, until its own polygon or its zones' outlines are there.
         if (auto shape = model.shape(*alert)) {
             areas.push_back({alert->id, std::move(*shape), HazardStyle::forEvent(alert->event)});
@@ -206,12 +201,11 @@ std::pair<std::string, std::string> MapScreen::reportText(const StormReport& rep
 
 std::optional<WeatherAlert> MapScreen::dueAlert(const AppModel& model, Date now) {
     const auto& selection = model.mapAlertSelection();
-    const auto* alerts = model.regionalAlerts().value();
-    if (!selection || alerts == nullptr) {
+    if (!selection) {
         return std::nullopt;
     }
     // Only the selected alert is copied, for the card.
-    for (const WeatherAlert* alert : AlertRanking::rankedActive(*alerts, now)) {
+    for (const WeatherAlert* alert : model.rankedRegionalAlerts(now)) {
         if (alert->id == *selection) {
             return *alert;
         }

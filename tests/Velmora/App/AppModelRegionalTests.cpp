@@ -150,6 +150,26 @@ TEST_F(AppModelRegionalTest, AFailedRequestKeepsTheListAndStillCompletesItsOutli
     EXPECT_EQ(model.zoneShapes().at(zone(1)), squareAround(buffalo));
 }
 
+// The pages read the regional ranking from the model, in place: most important first, ended
+// alerts left out, pointing into the held list; none before a list is held.
+TEST_F(AppModelRegionalTest, RankedRegionalAlertsPointIntoTheHeldList) {
+    auto& model = harness.startSettled();
+    const Date now = harness.clock.now();
+    EXPECT_TRUE(model.rankedRegionalAlerts(now).empty());
+
+    WeatherAlert advisory = alertNaming("advisory", {});
+    advisory.event = "Wind Advisory";
+    WeatherAlert ended = alertNaming("ended", {});
+    ended.ends = now - 60;
+    answerRegionalAlerts(model, alertList({advisory, ended, alertNaming("warning", {})}));
+
+    const auto ranked = model.rankedRegionalAlerts(now);
+    const auto& held = model.regionalAlerts().fetched->value;
+    ASSERT_EQ(ranked.size(), 2u);
+    EXPECT_EQ(ranked[0], &held[2]);
+    EXPECT_EQ(ranked[1], &held[0]);
+}
+
 TEST_F(AppModelRegionalTest, OnlyMissingOutlinesOfAlertsInForceAreFetchedFourAtATime) {
     auto& model = harness.startSettled();
     zoneShapes().succeedNext(squareAround(buffalo));

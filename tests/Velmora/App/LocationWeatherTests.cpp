@@ -66,6 +66,7 @@ TEST(LocationWeatherAlerts, RankedInPlaceLikeTheCopies) {
     using test::testNow;
     LocationWeather weather;
     EXPECT_TRUE(weather.rankedActiveAlerts(testNow).empty());
+    EXPECT_FALSE(weather.topActiveAlert(testNow));
 
     weather.alerts.apply(test::fetched(
         std::vector<WeatherAlert>{activeAlert("advisory", "Wind Advisory"),
@@ -82,6 +83,7 @@ TEST(LocationWeatherAlerts, RankedInPlaceLikeTheCopies) {
         EXPECT_TRUE(ranked[index] >= held.data() && ranked[index] < held.data() + held.size());
     }
     EXPECT_EQ(ranked.front()->id, "warning");
+    EXPECT_EQ(weather.topActiveAlert(testNow), *ranked.front());
 }
 
 } // namespace

@@ -243,7 +243,7 @@ std::vector<const WeatherAlert*> AlertsView::regionalInScope(Date now) const {
     if (model_.locations().empty()) {
         return inScope;
     }
-    for (const WeatherAlert* alert : AlertRanking::rankedActive(*loaded, now)) {
+    for (const WeatherAlert* alert : model_.rankedRegionalAlerts(now)) {
         if (!model_.locationsAffected(*alert).empty()) {
             inScope.push_back(alert);
         }

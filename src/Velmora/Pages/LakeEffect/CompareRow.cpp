@@ -1,6 +1,5 @@
 #include "Velmora/Pages/LakeEffect/CompareRow.h"
 
-#include "ZodezudArir/Analysis/AlertRanking.h"
 #include "ZodezudArir/Models/DateInterval.h"
 #include "ZodezudArir/Models/HazardStyle.h"
 
@@ -43,9 +42,7 @@ CompareRow CompareRow::saved(const SavedLocation& place, const LocationWeather& 
     row.isSaved = true;
     row.observation = valueOf(weather.observation.fetched);
     row.grid = valueOf(weather.grid.fetched);
-    if (const auto* alerts = weather.alerts.value()) {
-        row.alert = AlertRanking::top(*alerts, now);
-    }
+    row.alert = weather.topActiveAlert(now);
     row.error = savedFailure(weather);
     row.sumSnow(now);
     return row;
