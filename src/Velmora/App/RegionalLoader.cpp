@@ -80,6 +80,10 @@ void loadRegional(WorkerPool& pool, const std::stop_source& stop, const Regional
                   RegionalRequests::Deliver deliver) {
     auto point =
         requestOutcome([&] { return services.forecasts->pointInfo(place.coordinate, token); });
+    // A run stopped meanwhile asks for nothing more; its results are no longer taken.
+    if (token.stop_requested()) {
+        point = WeatherError::cancelled();
+    }
     if (const auto* error = std::get_if<WeatherError>(&point)) {
         RegionalWeather weather;
         weather.error = *error;

@@ -368,6 +368,29 @@ TEST_F(AppModelRegionalTest, AtMostFourRegionalPlacesLoadAtOnceEachPointFirst) {
     EXPECT_TRUE(forecasts.points.waitForCalls(21));
 }
 
+// Quitting while the regional places and alerts load: the answers that come in afterwards touch
+// nothing of the model and start no further request.
+TEST_F(AppModelRegionalTest, ARegionalLoadAnsweredAfterTheModelIsGoneTouchesNothing) {
+    auto& model = harness.startSettled();
+    auto& points = harness.live.forecasts->points;
+    points.setIgnoresCancellation(true);
+    areaAlerts().setIgnoresCancellation(true);
+    model.refreshRegional();
+    ASSERT_TRUE(points.waitForCalls(4));
+    ASSERT_TRUE(areaAlerts().waitForCalls(1));
+
+    harness.destroyModel();
+    for (int place = 0; place < 4; ++place) {
+        points.succeedNext(test::fetched(test::pointOf("BUF")));
+    }
+    areaAlerts().succeedNext(alertList({alertNaming("a", {zone(1)})}));
+    ASSERT_TRUE(harness.settle());
+    EXPECT_EQ(points.waitingCount(), 0u);
+    EXPECT_EQ(points.callCount(), 4u);
+    EXPECT_EQ(harness.live.forecasts->observations.callCount(), 0u);
+    EXPECT_EQ(zoneShapes().callCount(), 0u);
+}
+
 TEST_F(AppModelRegionalTest, EachRegionalResultReplacesItsEntryWhole) {
     auto& model = harness.startSettled();
     const auto& places = RegionalPlace::westernNewYork();
