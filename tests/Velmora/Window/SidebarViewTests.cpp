@@ -52,7 +52,7 @@ protected:
     void loadAlerts(AppModel& model,
                     const std::function<std::vector<WeatherAlert>(const Coordinate&)>& alertsAt) {
         harness.live.answerEverything(harness.clock.now());
-        harness.live.alerts->pointAlerts.answerAll([&alertsAt, this](const Coordinate& point) {
+        harness.live.alerts->pointAlerts.answerAll([alertsAt, this](const Coordinate& point) {
             return test::fetched(alertsAt(point), harness.clock.now());
         });
         harness.queue->drain();
@@ -316,6 +316,36 @@ TEST_F(SidebarViewTests, PlaceRowsFollowAChangeOfUnits) {
 
     EXPECT_EQ(temperature(), WeatherFormatter(UnitPreferences::metric).temperature(-10, false));
     EXPECT_NE(temperature(), WeatherFormatter(UnitPreferences::us).temperature(-10, false));
+}
+
+// A load of one place redraws that place's row (and the badge) only: the other rows and the
+// pages are left as they are.
+TEST_F(SidebarViewTests, ALoadOfOnePlaceChangesOnlyItsRow) {
+    AppModel& model = start({a, b});
+    loadAlerts(model, [](const Coordinate&) { return std::vector<WeatherAlert>(); });
+    test::drainEvents();
+    std::vector<int> changedRows;
+    int resets = 0;
+    QObject::connect(
+        &items(), &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+            for (int row = first.row(); row <= last.row(); ++row) {
+                if (row != pageRow(Section::alerts) ||
+                    roles != QList{int(SidebarItemModel::BadgeRole)}) {
+                    changedRows.push_back(row);
+                }
+            }
+        });
+    QObject::connect(&items(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    model.refreshLocation(a);
+    ASSERT_TRUE(test::settleUntil(harness, [&] { return !model.isLoading(a.id); }));
+    test::drainEvents();
+
+    ASSERT_FALSE(changedRows.empty());
+    EXPECT_TRUE(std::all_of(changedRows.begin(), changedRows.end(),
+                            [&](int row) { return row == placeRow(a); }));
+    EXPECT_EQ(resets, 0);
 }
 
 TEST_F(SidebarViewTests, AlertsBadgeCountsDistinctActiveAlerts) {
