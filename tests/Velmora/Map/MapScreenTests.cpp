@@ -291,8 +291,8 @@ TEST_F(Page, AlertAreasInRankOrderOnlyOnceOutlined) {
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].id, "advisory");
     EXPECT_EQ(areas[0].hazard, HazardStyle::forEvent("Winter Weather Advisory"));
-    // Not drawn, so a click there finds nothing.
-    page().map()->inputs().onSelectAlert(std::nullopt);
+    // The map holds only the outlined area: the zoned one is neither drawn nor found by a click.
+    EXPECT_EQ(page().map()->inputs().alertAreas, areas);
 
     {
         std::lock_guard lock(answers.mutex);
