@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
@@ -186,10 +185,9 @@ QWidget* JournalEditor::buildStormSection() {
         changeDraft([&text](StormEntry& entry) { entry.placeName = text.toStdString(); });
     });
 
-    savedLocations_ = new QToolButton(rows);
+    // A push button keeps room for its menu arrow beside the text.
+    savedLocations_ = new QPushButton(QStringLiteral("Use a Saved Location"), rows);
     savedLocations_->setObjectName(QStringLiteral("savedLocationMenu"));
-    savedLocations_->setText(QStringLiteral("Use a Saved Location"));
-    savedLocations_->setPopupMode(QToolButton::InstantPopup);
     savedLocations_->setMenu(new QMenu(savedLocations_));
 
     started_ = datePicker(rows, "startedPicker");

@@ -22,7 +22,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 class QVBoxLayout;
 
 namespace velmora {
@@ -122,7 +121,7 @@ private:
 
     QLineEdit* title_ = nullptr;
     QLineEdit* place_ = nullptr;
-    QToolButton* savedLocations_ = nullptr;
+    QPushButton* savedLocations_ = nullptr;
     QDateTimeEdit* started_ = nullptr;
     QCheckBox* hasEndToggle_ = nullptr;
     QWidget* endedRow_ = nullptr;

@@ -293,7 +293,7 @@ TEST_F(JournalEditorTest, SavedPlacesOfferTheirNamesAndCapturesGroupByTime) {
     const auto rochester = test::savedPlace("Rochester", test::rochester);
     harness.startSettled({buffalo, rochester});
     reopen();
-    auto& menu = child<QToolButton>("savedLocationMenu");
+    auto& menu = child<QPushButton>("savedLocationMenu");
     ASSERT_TRUE(shows("savedLocationMenu"));
     ASSERT_EQ(menu.menu()->actions().size(), 2);
     // An "&" in a name shows as itself, not as a mnemonic mark.
