@@ -240,11 +240,14 @@ quint16 closedPort() {
     return port;
 }
 
-// The application's environment: offscreen, its folders in `home`, every request through the
-// proxy on `proxyPort`.
+// The application's environment: the test's own window system (offscreen, or the test X server
+// in the X window runs), its folders in `home`, every request through the proxy on `proxyPort`.
 QProcessEnvironment processEnvironment(const QTemporaryDir& home, quint16 proxyPort) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=" VELMORA_APP_LEAK_SUPPRESSIONS));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(proxyPort);
@@ -278,7 +281,7 @@ bool waitUntilCatchingTerminate(qint64 pid) {
     return false;
 }
 
-TEST(VelmoraProcess, RunsOffscreenUntilTerminatedThenExitsCleanly) {
+TEST(VelmoraProcess, RunsUntilTerminatedThenExitsCleanly) {
     const QString binary = QStringLiteral(VELMORA_APP_BINARY);
     ASSERT_TRUE(QFileInfo(binary).isExecutable()) << "No application at " << binary.toStdString();
     QTemporaryDir home;
