@@ -309,8 +309,15 @@ TEST_F(LakeEffectViewTests, SampleModeFillsTheTableTheWindCardAndTheReports) {
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         return a.snow24Sort() > b.snow24Sort();
     }));
-    EXPECT_FALSE(labelText(*view, "windText").empty());
-    EXPECT_EQ(labelText(*view, "erieSentence").rfind("A ", 0), 0u);
+    // The sample wind comes from 250°, within 20° of both lakes' axes.
+    EXPECT_EQ(labelText(*view, "windText").rfind("WSW ", 0), 0u);
+    EXPECT_EQ(
+        labelText(*view, "erieSentence"),
+        "A west-southwest wind blows along Lake Erie's length (axis \u2248 251\u00b0), giving "
+        "the longest path over open water.");
+    EXPECT_EQ(labelText(*view, "ontarioSentence"),
+              "A west-southwest wind blows along Lake Ontario's length (axis \u2248 256\u00b0), "
+              "giving the longest path over open water.");
     EXPECT_EQ(view->sourcesText().rfind("SAMPLE DATA. " + fixedFootnote + " Updated ", 0), 0u);
     EXPECT_FALSE(view->findChildren<StormReportRow*>().isEmpty());
     EXPECT_EQ(view->findChild<SourceLine*>(QStringLiteral("reportsSource"))->content().source,
