@@ -73,6 +73,8 @@ TEST_F(LakeEffectViewTests, FirstShowingWithNothingLoadedLoadsTheBuiltInPlacesOn
     auto view = page(model);
     EXPECT_TRUE(model.regional().empty());
     EXPECT_TRUE(refreshButton(*view).isEnabled());
+    const auto& points = harness.live.forecasts->points;
+    const std::size_t pointsBefore = points.callCount();
     view->show();
 
     ASSERT_TRUE(allBuiltInLoading(model));
@@ -95,10 +97,14 @@ TEST_F(LakeEffectViewTests, FirstShowingWithNothingLoadedLoadsTheBuiltInPlacesOn
 
     ASSERT_TRUE(finishRegionalLoad(model));
     EXPECT_TRUE(refreshButton(*view).isEnabled());
+    // One run: each built-in place's point was asked for once.
+    EXPECT_EQ(points.callCount(), pointsBefore + 20);
     // Showing the page again after a completed load starts nothing.
     auto again = page(model);
     again->show();
     EXPECT_TRUE(noneLoading(model));
+    harness.settle();
+    EXPECT_EQ(points.callCount(), pointsBefore + 20);
 }
 
 TEST_F(LakeEffectViewTests, RefreshLoadsAgainAndIsDisabledUntilEveryPlaceIsDone) {
