@@ -2,6 +2,7 @@
 
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/RadarController.h"
+#include "Velmora/Components/Divider.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/Shortcuts.h"
@@ -92,10 +93,7 @@ LayersPanel::LayersPanel(AppModel& model, const QString& tileCredit, QWidget* pa
         },
         [] { return false; }));
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    layout->addWidget(divider);
+    layout->addWidget(new Divider(this));
     QLabel* footer = plainLabel(this, "footer", textFont(TextStyle::caption2));
     footer->setWordWrap(true);
     footer->setText(QStringLiteral("Base map ") + tileCredit +

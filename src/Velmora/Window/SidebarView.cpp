@@ -1,6 +1,7 @@
 #include "Velmora/Window/SidebarView.h"
 
 #include "Velmora/App/NetworkMonitor.h"
+#include "Velmora/Components/Divider.h"
 #include "Velmora/Components/SymbolView.h"
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
@@ -88,10 +89,7 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent, std::function<Date()>
 QWidget* SidebarView::makeFooter() {
     auto* footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("footer"));
-    auto* divider = new QFrame(footer);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    Theme::setTextColor(*divider, Theme::hairline(palette()));
+    auto* divider = new Divider(footer);
     footerLine_ = new QWidget(footer);
     footerLine_->setObjectName(QStringLiteral("footerLine"));
     footerText_ = new QLabel(footerLine_);

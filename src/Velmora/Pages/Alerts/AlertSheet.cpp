@@ -1,8 +1,8 @@
 #include "Velmora/Pages/Alerts/AlertSheet.h"
 
+#include "Velmora/Components/Divider.h"
 #include "Velmora/Pages/Alerts/AlertDetailView.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,9 +19,7 @@ AlertSheet::AlertSheet(AppModel& model, WeatherAlert alert, QWidget* content, QW
     : Sheet(content, true, parent), detail_(new AlertDetailView(model, std::move(alert), true)) {
     content->setObjectName(QStringLiteral("alertSheetContent"));
     content->setMinimumSize(560, 480);
-    auto* divider = new QFrame(content);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
+    auto* divider = new Divider(content);
 
     auto* bar = new QWidget(content);
     auto* done = new QPushButton(QStringLiteral("Done"), bar);

@@ -1,12 +1,11 @@
 #include "Velmora/Pages/Inspector/ForecastSection.h"
 
-#include "Velmora/Theme/Theme.h"
 #include "Velmora/Components/Card.h"
-#include "Velmora/Pages/Inspector/ForecastRow.h"
+#include "Velmora/Components/Divider.h"
 #include "Velmora/Components/InlineState.h"
 #include "Velmora/Components/SectionHeader.h"
+#include "Velmora/Pages/Inspector/ForecastRow.h"
 
-#include <QFrame>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -63,7 +62,7 @@ void ForecastSection::setInputs(const DetailInputs& inputs) {
 void ForecastSection::showForecast(const DetailInputs& inputs, const Forecast& forecast) {
     // Take the layout apart: rows that stay are put back, dividers are made anew.
     while (QLayoutItem* item = rowLayout_->takeAt(0)) {
-        if (auto* divider = qobject_cast<QFrame*>(item->widget())) {
+        if (auto* divider = qobject_cast<Divider*>(item->widget())) {
             delete divider;
         }
         delete item;
@@ -86,12 +85,7 @@ void ForecastSection::showForecast(const DetailInputs& inputs, const Forecast& f
         kept[period.number] = row;
         rowLayout_->addWidget(row);
         if (period.number != lastNumber) {
-            auto* divider = new QFrame(rowLayout_->parentWidget());
-            divider->setObjectName(QStringLiteral("divider"));
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFrameShadow(QFrame::Plain);
-            Theme::setTextColor(*divider, Theme::hairline(palette()));
-            rowLayout_->addWidget(divider);
+            rowLayout_->addWidget(new Divider(rowLayout_->parentWidget()));
         }
     }
     removeRows();

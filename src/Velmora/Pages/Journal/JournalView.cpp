@@ -1,5 +1,6 @@
 #include "Velmora/Pages/Journal/JournalView.h"
 
+#include "Velmora/Components/Divider.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/Shortcuts.h"
@@ -127,9 +128,7 @@ QWidget* JournalView::buildListPane() {
     emptyState_ = buildEmptyState();
     listArea->addWidget(emptyState_, 0, 0, Qt::AlignCenter);
 
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
+    auto* divider = new Divider;
 
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "Velmora/Pages/LakeEffect/ReportsSection.h"
 
 #include "Velmora/Components/Card.h"
+#include "Velmora/Components/Divider.h"
 #include "Velmora/Components/InlineState.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/SectionHeader.h"
@@ -10,25 +11,12 @@
 #include "Velmora/Theme/Theme.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
 namespace velmora {
-namespace {
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    Theme::setTextColor(*line, Theme::hairline(parent->palette()));
-    return line;
-}
-
-} // namespace
 
 ReportsSection::ReportsSection(std::function<void()> retry, SourceLine::Clock clock,
                                QWidget* parent)
@@ -103,7 +91,7 @@ void ReportsSection::showReports(const std::vector<StormReport>& reports,
         auto* row = new StormReportRow(report, formatter, zone, rows);
         row->setObjectName(QString::fromStdString(report.id()));
         rows_->addWidget(row);
-        rows_->addWidget(divider(rows));
+        rows_->addWidget(new Divider(rows));
     }
     card_->show();
     note_->setVisible(std::none_of(reports.begin(), reports.end(),
@@ -137,9 +125,6 @@ void ReportsSection::changeEvent(QEvent* event) {
 
 void ReportsSection::applyColors() {
     Theme::setTextColor(*note_, Theme::secondaryLabel(palette()));
-    for (QFrame* line : card_->content()->findChildren<QFrame*>(QStringLiteral("divider"))) {
-        Theme::setTextColor(*line, Theme::hairline(palette()));
-    }
 }
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "Velmora/Components/BusyIndicator.h"
 #include "Velmora/Components/CaptionLabel.h"
 #include "Velmora/Components/DisplayFont.h"
+#include "Velmora/Components/Divider.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Pages/Onboarding/QuickPicks.h"
 #include "Velmora/Theme/AppIcon.h"
@@ -12,7 +13,6 @@
 #include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Models/RegionDefaults.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -93,10 +93,7 @@ WelcomeView::WelcomeView(AppModel& model, QWidget* parent) : QWidget(parent), mo
     message_ = failureText(content_, "message", TextStyle::callout);
     layout->addWidget(message_);
     layout->addWidget(buildButtons());
-    auto* divider = new QFrame(content_);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(divider);
+    layout->addWidget(new Divider(content_));
     layout->addWidget(buildFoot());
 
     auto* outer = new QVBoxLayout(this);

@@ -1,3 +1,4 @@
+#include "Velmora/Components/Divider.h"
 #include "Velmora/Components/InlineState.h"
 #include "Velmora/Components/SourceLine.h"
 #include "Velmora/Pages/Inspector/ForecastRow.h"
@@ -113,7 +114,7 @@ TEST_F(ForecastSectionTests, ListsThePeriodsThatHaveNotEndedWithDividersBetween)
     EXPECT_EQ(shown[0]->period().name, "Tonight");
     EXPECT_EQ(shown[1]->period().name, "Tuesday");
     // No divider after the forecast's last period.
-    EXPECT_EQ(section->findChildren<QFrame*>("divider").size(), 1);
+    EXPECT_EQ(section->findChildren<Divider*>("divider").size(), 1);
 
     const auto& line = test::child<SourceLine>(*section, "forecastSource")->content();
     EXPECT_EQ(line.kind, SourceLine::Kind::forecast);

@@ -171,7 +171,8 @@ TEST_F(ReportsSectionTests, SecondaryTextsFollowTheAppearance) {
                   secondary);
         EXPECT_EQ(child<QLabel>(section, "remarks")->palette().color(QPalette::WindowText),
                   secondary);
-        EXPECT_EQ(child<QWidget>(section, "divider")->palette().color(QPalette::WindowText),
+        // A divider paints the hairline of the palette it inherits.
+        EXPECT_EQ(Theme::hairline(child<QWidget>(section, "divider")->palette()),
                   Theme::hairline(palette));
     }
 }
