@@ -18,9 +18,9 @@ std::vector<const WeatherAlert*> LocationWeather::rankedActiveAlerts(Date at) co
                            : std::vector<const WeatherAlert*>();
 }
 
-std::optional<WeatherAlert> LocationWeather::topActiveAlert(Date at) const {
+const WeatherAlert* LocationWeather::topActiveAlert(Date at) const {
     const auto* held = alerts.value();
-    return held != nullptr ? AlertRanking::top(*held, at) : std::nullopt;
+    return held != nullptr ? AlertRanking::top(*held, at) : nullptr;
 }
 
 } // namespace velmora

@@ -8,7 +8,6 @@
 #include "ZodezudArir/Models/StationObservation.h"
 #include "ZodezudArir/Models/WeatherAlert.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,8 @@ struct LocationWeather {
     // The held alerts in force at `at`, most important first, read in place: pointers into
     // `alerts`, valid while it is unchanged; none while no list is held.
     std::vector<const WeatherAlert*> rankedActiveAlerts(Date at) const;
-    // The first of those, found without ranking them all.
-    std::optional<WeatherAlert> topActiveAlert(Date at) const;
+    // The first of those, found without ranking them all; none when there is none.
+    const WeatherAlert* topActiveAlert(Date at) const;
 };
 
 } // namespace velmora

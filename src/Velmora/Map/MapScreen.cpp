@@ -159,15 +159,14 @@ MapScreen::pins(const AppModel& model, const WeatherFormatter& formatter, Date n
         const LocationWeather* loaded = found != weather.end() ? &found->second : nullptr;
         const StationObservation* observation =
             loaded != nullptr ? loaded->observation.value() : nullptr;
-        const auto ranked = loaded != nullptr ? loaded->rankedActiveAlerts(now)
-                                              : std::vector<const WeatherAlert*>{};
+        const WeatherAlert* top = loaded != nullptr ? loaded->topActiveAlert(now) : nullptr;
         WeatherMapView::LocationPin pin{place.id, place.coordinate, place.name,
-                                        "\u2013", std::nullopt,     !ranked.empty()};
+                                        "\u2013", std::nullopt,     top != nullptr};
         if (observation != nullptr && observation->temperatureC) {
             pin.glyph = formatter.temperature(observation->temperatureC, false);
         }
-        if (!ranked.empty()) {
-            pin.subtitle = ranked.front()->event;
+        if (top != nullptr) {
+            pin.subtitle = top->event;
         } else if (observation != nullptr) {
             pin.subtitle = observation->textDescription;
         }

@@ -12,8 +12,7 @@ LocationRow LocationRow::make(const SavedLocation& location, const LocationWeath
                               const UnitPreferences& units, Date now) {
     const WeatherFormatter formatter(units);
     const StationObservation* observation = weather.observation.value();
-    const std::vector<const WeatherAlert*> active = weather.rankedActiveAlerts(now);
-    const WeatherAlert* alert = active.empty() ? nullptr : active.front();
+    const WeatherAlert* alert = weather.topActiveAlert(now);
 
     LocationRow row;
     row.name = location.name;

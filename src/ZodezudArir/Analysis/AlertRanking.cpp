@@ -160,14 +160,11 @@ std::vector<WeatherAlert> AlertRanking::activeSorted(const std::vector<WeatherAl
     return sorted;
 }
 
-std::optional<WeatherAlert> AlertRanking::top(const std::vector<WeatherAlert>& alerts, Date date) {
+const WeatherAlert* AlertRanking::top(const std::vector<WeatherAlert>& alerts, Date date) {
     CanonicalIDs ids;
     const std::vector<Ranked> kept = activeUnsorted(alerts, date, ids);
     const auto first = std::min_element(kept.begin(), kept.end(), ranksBefore);
-    if (first == kept.end()) {
-        return std::nullopt;
-    }
-    return *first->alert;
+    return first != kept.end() ? first->alert : nullptr;
 }
 
 std::vector<WeatherAlert> AlertRanking::alerts(const std::vector<WeatherAlert>& alerts,

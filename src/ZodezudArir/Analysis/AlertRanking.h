@@ -6,7 +6,6 @@
 #include "ZodezudArir/Models/WeatherAlert.h"
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,9 @@ public:
     // The same order without copies: pointers into `alerts`, valid while it is unchanged.
     static std::vector<const WeatherAlert*> rankedActive(const std::vector<WeatherAlert>& alerts,
                                                          Date date);
-    // The first alert of `activeSorted`; none when it is empty.
-    static std::optional<WeatherAlert> top(const std::vector<WeatherAlert>& alerts, Date date);
+    // The first alert of `activeSorted`, found without sorting and read in place: a pointer into
+    // `alerts`, valid while it is unchanged; none when there is no such alert.
+    static const WeatherAlert* top(const std::vector<WeatherAlert>& alerts, Date date);
     // The alerts whose own shape, or else whose zone shapes, contain `point`, in input order.
     static std::vector<WeatherAlert> alerts(const std::vector<WeatherAlert>& alerts,
                                             const Coordinate& point,

@@ -83,7 +83,7 @@ TEST(LocationWeatherAlerts, RankedInPlaceLikeTheCopies) {
         EXPECT_TRUE(ranked[index] >= held.data() && ranked[index] < held.data() + held.size());
     }
     EXPECT_EQ(ranked.front()->id, "warning");
-    EXPECT_EQ(weather.topActiveAlert(testNow), *ranked.front());
+    EXPECT_EQ(weather.topActiveAlert(testNow), ranked.front());
 }
 
 } // namespace

@@ -42,7 +42,9 @@ CompareRow CompareRow::saved(const SavedLocation& place, const LocationWeather& 
     row.isSaved = true;
     row.observation = valueOf(weather.observation.fetched);
     row.grid = valueOf(weather.grid.fetched);
-    row.alert = weather.topActiveAlert(now);
+    if (const WeatherAlert* top = weather.topActiveAlert(now)) {
+        row.alert = *top;
+    }
     row.error = savedFailure(weather);
     row.sumSnow(now);
     return row;
