@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run test tsan bench fuzz clean
+.PHONY: deps run test tsan bench fuzz package clean
 
 deps:
 	bash scripts/install-deps
@@ -42,6 +42,12 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/fuzz-run build/fuzz/fuzz $(FUZZ_SECONDS)
+
+# A Debian package of the release build, in build/release.
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

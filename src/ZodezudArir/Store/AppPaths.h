@@ -10,7 +10,7 @@ namespace velmora {
 struct AppPaths {
     AppPaths() = delete;
 
-    // Used only as the name of the cache folder.
+    // The application's id: the cache folder's name, the desktop entry's id and the window class.
     static constexpr std::string_view bundleID = "org.velmora.Velmora";
 
     // $XDG_DATA_HOME/Velmora, by default ~/.local/share/Velmora.
