@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <filesystem>
 #include <optional>
 
@@ -20,6 +21,10 @@ struct WindowState {
     static std::optional<WindowState> load(const std::filesystem::path& file);
     // Throws std::filesystem::filesystem_error.
     void save(const std::filesystem::path& file) const;
+
+    // `frame` shrunk and moved as little as needed to lie within `available`: a damaged or
+    // foreign file must not open a window larger than the screen, nor one off every screen.
+    static QRect clampedFrame(const QRect& frame, const QRect& available);
 };
 
 } // namespace velmora
