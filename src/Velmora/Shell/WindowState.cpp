@@ -39,7 +39,15 @@ std::filesystem::path WindowState::file(const std::filesystem::path& dataFolder)
 
 std::optional<WindowState> WindowState::load(const std::filesystem::path& file) {
     try {
-        const auto record = nlohmann::json::parse(StoreFiles::readWholeFile(file));
+        return read(StoreFiles::readWholeFile(file));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<WindowState> WindowState::read(std::string_view text) {
+    try {
+        const auto record = nlohmann::json::parse(text);
         if (!record.is_object()) {
             return std::nullopt;
         }

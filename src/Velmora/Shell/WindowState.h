@@ -4,6 +4,7 @@
 #include <QRect>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace velmora {
 
@@ -19,6 +20,8 @@ struct WindowState {
     static std::filesystem::path file(const std::filesystem::path& dataFolder);
     // None when there is no file or it does not read.
     static std::optional<WindowState> load(const std::filesystem::path& file);
+    // The state a file's text holds; none when it does not read.
+    static std::optional<WindowState> read(std::string_view text);
     // Throws std::filesystem::filesystem_error.
     void save(const std::filesystem::path& file) const;
 
