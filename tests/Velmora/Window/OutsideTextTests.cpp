@@ -1,9 +1,12 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Pages/Journal/JournalEditor.h"
+#include "Velmora/Pages/Onboarding/AddLocationView.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/FakePositionSource.h"
 #include "Velmora/Support/FifoProbe.h"
 #include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
+#include "Velmora/Support/Waiting.h"
 #include "Velmora/Support/WeatherStates.h"
 #include "Velmora/Window/RootView.h"
 #include "ZodezudArir/Store/JournalStore.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QToolTip>
 #include <gtest/gtest.h>
 #include <memory>
@@ -238,6 +242,26 @@ TEST_F(OutsideTextTests, TheJournalEditorLoadsNothingAnOutsideTextNames) {
     editor.show();
     EXPECT_EQ(showEverything(editor, probe), "");
 
+    EXPECT_FALSE(probe.wasOpened());
+}
+
+TEST_F(OutsideTextTests, SearchCompletionsLoadNothingTheGeocoderNames) {
+    start();
+    const std::vector<PlaceCompletion> completions = {
+        {outside.text(), outside.text(), buffalo},
+        {"Buffalo", outside.text(), {42.9, -78.9}},
+    };
+    AddLocationView::Services services{
+        [completions](const std::string&, std::stop_token) { return completions; }, harness.queue,
+        [](QObject* parent) { return new FakePositionSource(parent); }, harness.workers};
+    AddLocationView view(harness.model(), std::move(services));
+    view.resize(520, 640);
+    view.show();
+    view.findChild<QLineEdit*>(QStringLiteral("searchField"))->setText(QStringLiteral("Buffalo"));
+    harness.queue->advance(PlaceSearch::debounceSeconds);
+    ASSERT_TRUE(settleUntil(harness, [&] { return !view.search().results().empty(); }));
+
+    EXPECT_EQ(showEverything(view, probe), "");
     EXPECT_FALSE(probe.wasOpened());
 }
 
