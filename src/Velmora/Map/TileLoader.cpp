@@ -1,6 +1,7 @@
 #include "Velmora/Map/TileLoader.h"
 
 #include "Velmora/App/AppModel.h"
+#include "Velmora/Map/TileImage.h"
 #include "Velmora/Work/BackgroundTask.h"
 #include "Velmora/Work/MainQueue.h"
 #include "Velmora/Work/QtMainQueue.h"
@@ -28,6 +29,7 @@ struct TileLoader::Shared {
     std::shared_ptr<ResponseCache> cache;
     std::function<Date()> clock;
     std::string userAgent;
+    double tileSeconds = 0;
 
     std::mutex mutex;
     std::condition_variable_any wake;
@@ -41,12 +43,7 @@ struct TileLoader::Shared {
 namespace {
 
 QImage decoded(const std::vector<std::uint8_t>& bytes) {
-    QImage image =
-        QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (image.isNull()) {
-        return image;
-    }
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return TileImage::decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::shared_ptr<ResponseCache> applicationTileCache() {
@@ -77,7 +74,7 @@ QImage TileLoader::Shared::fetch(const TileKey& key, std::stop_token stop) {
         }
     }
     try {
-        auto reply = transport->send({url, {{"User-Agent", userAgent}}, 30}, stop);
+        auto reply = transport->send({url, {{"User-Agent", userAgent}}, tileSeconds}, stop);
         if (reply.response.statusCode == 200) {
             if (QImage image = decoded(reply.data); !image.isNull()) {
                 cache->store(std::move(reply.data), url, clock());
@@ -97,8 +94,12 @@ TileLoader::TileLoader(Environment environment, QObject* parent)
       queue_(environment.queue ? std::move(environment.queue)
                                : std::make_shared<QtMainQueue>(this)),
       shared_(std::make_shared<Shared>(environment.source)) {
-    shared_->transport = environment.transport ? std::move(environment.transport)
-                                               : std::make_shared<CurlTransport>();
+    shared_->tileSeconds = environment.tileSeconds;
+    shared_->transport =
+        environment.transport
+            ? std::move(environment.transport)
+            : std::make_shared<CurlTransport>(environment.tileSeconds, environment.tileSeconds,
+                                              static_cast<std::size_t>(TileImage::maxBytes));
     shared_->cache = environment.cache ? std::move(environment.cache) : applicationTileCache();
     shared_->clock = std::move(environment.clock);
     shared_->userAgent = environment.userAgent.empty()

@@ -27,8 +27,8 @@ class TileLoader : public QObject {
 public:
     struct Environment {
         TileURLTemplate source = TileURLTemplate::fromEnvironment();
-        // The application's transport and a cache under the cache folder's "tiles" when left
-        // empty.
+        // A transport of the loader's own, whose transfers end at the tile limits, and a cache
+        // under the cache folder's "tiles" when left empty.
         std::shared_ptr<HTTPTransport> transport{};
         std::shared_ptr<ResponseCache> cache{};
         // Posts through the Qt event loop when left empty.
@@ -36,6 +36,9 @@ public:
         std::function<Date()> clock = Date::now;
         // The application's own, never the user's contact: tile hosts need no e-mail address.
         std::string userAgent{};
+        // Seconds a tile may take in all, from its request to its last byte: a host that drips
+        // its answer must not hold a worker for long.
+        double tileSeconds = 20;
     };
 
     static constexpr int maxConnections = 2;

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -62,6 +63,22 @@ std::unique_ptr<QWidget> makeSettingsWindow(AppModel& model) {
     return window;
 }
 
+// Keeps a restored window within the available part of its screen. A maximised or full-screen
+// window is sized by the window system.
+void keepOnScreen(QWidget& window) {
+    if (window.isMaximized() || window.isFullScreen() || window.screen() == nullptr) {
+        return;
+    }
+    const QRect frame = window.frameGeometry();
+    const QRect kept = WindowState::clampedFrame(frame, window.screen()->availableGeometry());
+    if (kept == frame) {
+        return;
+    }
+    const QSize decoration = window.frameSize() - window.size();
+    window.resize(kept.size() - decoration);
+    window.move(kept.topLeft());
+}
+
 } // namespace
 
 VelmoraApp::VelmoraApp(AppModel::Environment environment)
@@ -75,13 +92,17 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
 
     mainWindow_->setObjectName(QStringLiteral("mainWindow"));
     mainWindow_->resize(mainWindowDefaultSize);
-    restoreWindowState();
+    const bool restoredFrame = restoreWindowState();
     commands_ = new AppCommands(*model_, *mainWindow_->menuBar(), mainWindow_.get());
     addSettingsAndQuitItems();
     new AccentTint(*mainWindow_);
     new AccentTint(*settingsWindow_);
 
     mainWindow_->show();
+    // Its frame is known only now.
+    if (restoredFrame) {
+        keepOnScreen(*mainWindow_);
+    }
     mainWindow_->raise();
     mainWindow_->activateWindow();
     // A sheet opened as the window appeared (the welcome sheet) stays in front of it, also where
@@ -101,17 +122,21 @@ VelmoraApp::~VelmoraApp() {
     mainWindow_.reset();
 }
 
-// The frame and the column widths of the last run, where there are any.
-void VelmoraApp::restoreWindowState() {
+// The frame and the column widths of the last run, where there are any; true when a frame was
+// restored.
+bool VelmoraApp::restoreWindowState() {
     const auto state = WindowState::load(windowStateFile_);
     if (!state) {
-        return;
+        return false;
     }
-    if (!state->frame.isEmpty()) {
-        mainWindow_->restoreGeometry(state->frame);
+    const bool restoredFrame =
+        !state->frame.isEmpty() && mainWindow_->restoreGeometry(state->frame);
+    if (restoredFrame) {
+        keepOnScreen(*mainWindow_);
     }
     mainWindow_->setColumnWidths(state->sidebarWidth, state->inspectorWidth);
     lastInspectorWidth_ = state->inspectorWidth;
+    return restoredFrame;
 }
 
 // A window state that cannot be written is not worth a message: the next start simply opens at

@@ -39,7 +39,7 @@ public:
 
 private:
     void addSettingsAndQuitItems();
-    void restoreWindowState();
+    bool restoreWindowState();
     void saveWindowState();
 
     std::filesystem::path windowStateFile_;

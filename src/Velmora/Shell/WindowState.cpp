@@ -2,7 +2,9 @@
 
 #include "ZodezudArir/Store/StoreFiles.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -19,6 +21,16 @@ std::optional<int> positiveWidth(const nlohmann::json& record, const char* key) 
     return static_cast<int>(width);
 }
 
+// The start and length of the span from `first` to `last`, both included, shortened to at most
+// the span from `withinFirst` to `withinLast` and moved into it; in 64 bits, since saved edges
+// may lie anywhere an int reaches.
+std::pair<int, int> clampedSpan(int first, int last, int withinFirst, int withinLast) {
+    const qint64 room = std::max<qint64>(qint64(withinLast) - withinFirst + 1, 1);
+    const qint64 length = std::clamp<qint64>(qint64(last) - first + 1, 1, room);
+    const qint64 start = std::clamp<qint64>(first, withinFirst, withinFirst + room - length);
+    return {static_cast<int>(start), static_cast<int>(length)};
+}
+
 } // namespace
 
 std::filesystem::path WindowState::file(const std::filesystem::path& dataFolder) {
@@ -27,7 +39,15 @@ std::filesystem::path WindowState::file(const std::filesystem::path& dataFolder)
 
 std::optional<WindowState> WindowState::load(const std::filesystem::path& file) {
     try {
-        const auto record = nlohmann::json::parse(StoreFiles::readWholeFile(file));
+        return read(StoreFiles::readWholeFile(file));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<WindowState> WindowState::read(std::string_view text) {
+    try {
+        const auto record = nlohmann::json::parse(text);
         if (!record.is_object()) {
             return std::nullopt;
         }
@@ -55,6 +75,14 @@ void WindowState::save(const std::filesystem::path& file) const {
     }
     StoreFiles::createFolders(file.parent_path());
     StoreFiles::writeAtomically(file, record.dump(2) + "\n");
+}
+
+QRect WindowState::clampedFrame(const QRect& frame, const QRect& available) {
+    const auto [left, width] =
+        clampedSpan(frame.left(), frame.right(), available.left(), available.right());
+    const auto [top, height] =
+        clampedSpan(frame.top(), frame.bottom(), available.top(), available.bottom());
+    return {left, top, width, height};
 }
 
 } // namespace velmora

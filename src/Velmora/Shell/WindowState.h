@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace velmora {
 
@@ -18,8 +20,14 @@ struct WindowState {
     static std::filesystem::path file(const std::filesystem::path& dataFolder);
     // None when there is no file or it does not read.
     static std::optional<WindowState> load(const std::filesystem::path& file);
+    // The state a file's text holds; none when it does not read.
+    static std::optional<WindowState> read(std::string_view text);
     // Throws std::filesystem::filesystem_error.
     void save(const std::filesystem::path& file) const;
+
+    // `frame` shrunk and moved as little as needed to lie within `available`: a damaged or
+    // foreign file must not open a window larger than the screen, nor one off every screen.
+    static QRect clampedFrame(const QRect& frame, const QRect& available);
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Map/MapCamera.h"
 #include "Velmora/Map/MapProjection.h"
+#include "Velmora/Map/TileImage.h"
 #include "Velmora/Map/TileLoader.h"
 #include "Velmora/Map/WeatherMapPainter.h"
 #include "Velmora/Map/WeatherMapView.h"
@@ -13,6 +14,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -36,8 +38,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string tilePNG() {
-    QImage image(8, 8, QImage::Format_RGB32);
+std::string tilePNG(int width = 8, int height = 8) {
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(qRgb(120, 160, 200));
     QByteArray data;
     QBuffer buffer(&data);
@@ -346,6 +348,139 @@ TEST_F(TileLoaderTests, FailingHostLeavesTheGraticuleAndTheOtherLayers) {
         lineFound = lineFound || image.pixelColor(30, y) == QColor(200, 197, 190);
     }
     EXPECT_TRUE(lineFound);
+}
+
+// What the tile host answers, chosen by the tile's zoom level.
+enum class Answer { tile = 1, oversized = 2, endless = 3, drip = 4 };
+
+// A tile host on 127.0.0.1 that answers a tile, a tile too large, a body without end or one
+// byte at a time, and counts the body bytes it got out.
+class HostileTileServer {
+public:
+    HostileTileServer() {
+        server_.Get(R"(/(\d+)/(\d+)/(\d+)\.png)",
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        answer(static_cast<Answer>(std::stoi(request.matches[1])), response);
+                    });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        listener_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+
+    ~HostileTileServer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        stopped_.notify_all();
+        server_.stop();
+        listener_.join();
+    }
+
+    std::string urlTemplate() const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/{z}/{x}/{y}.png";
+    }
+    std::size_t bytesSent() const { return sent_.load(); }
+
+private:
+    void answer(Answer kind, httplib::Response& response) {
+        switch (kind) {
+        case Answer::tile:
+            response.set_content(tilePNG(256, 256), "image/png");
+            return;
+        case Answer::oversized:
+            response.set_content(tilePNG(TileImage::maxSide + 1, 64), "image/png");
+            return;
+        case Answer::endless:
+            response.set_chunked_content_provider(
+                "image/png", [this](std::size_t, httplib::DataSink& sink) {
+                    const std::string chunk(64 * 1024, 'x');
+                    if (isStopping() || !sink.write(chunk.data(), chunk.size())) {
+                        return false;
+                    }
+                    sent_ += chunk.size();
+                    return true;
+                });
+            return;
+        case Answer::drip:
+            response.set_chunked_content_provider(
+                "image/png", [this](std::size_t, httplib::DataSink& sink) {
+                    std::unique_lock lock(mutex_);
+                    stopped_.wait_for(lock, 50ms, [this] { return stopping_; });
+                    if (stopping_ || !sink.write("x", 1)) {
+                        return false;
+                    }
+                    ++sent_;
+                    return true;
+                });
+            return;
+        }
+    }
+
+    bool isStopping() {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    }
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread listener_;
+    std::atomic<std::size_t> sent_{0};
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+};
+
+// A loader on its own transport, as the map makes it, with a short time limit per tile.
+class TileLoaderLimitsTests : public ::testing::Test {
+protected:
+    ~TileLoaderLimitsTests() override {
+        loader.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::shared_ptr<TileLoader> makeLoader() {
+        TileLoader::Environment environment{*TileURLTemplate::make(server.urlTemplate())};
+        environment.cache = std::make_shared<ResponseCache>(folder, TileLoader::memoryEntries,
+                                                            TileLoader::keptSeconds);
+        environment.queue = queue;
+        environment.tileSeconds = 0.5;
+        return std::make_shared<TileLoader>(std::move(environment));
+    }
+
+    // Asks for one tile and runs the answer that comes back, loaded or failed.
+    const QImage* load(Answer kind) {
+        const TileKey key{static_cast<int>(kind), 0, 0};
+        loader->request({key});
+        EXPECT_TRUE(queue->waitForPosted(1, 20s)) << "the tile never came back";
+        queue->drain();
+        return loader->tile(key);
+    }
+
+    HostileTileServer server;
+    std::filesystem::path folder = temporaryFolder();
+    std::shared_ptr<test::ManualQueue> queue = std::make_shared<test::ManualQueue>();
+    std::shared_ptr<TileLoader> loader = makeLoader();
+};
+
+TEST_F(TileLoaderLimitsTests, ATileOfTheLargestSizeOrLessLoads) {
+    EXPECT_NE(load(Answer::tile), nullptr);
+}
+
+TEST_F(TileLoaderLimitsTests, ATileLargerThanTheLargestSizeIsRefused) {
+    EXPECT_EQ(load(Answer::oversized), nullptr);
+}
+
+TEST_F(TileLoaderLimitsTests, AnEndlessBodyEndsSoonAfterTheLargestTile) {
+    EXPECT_EQ(load(Answer::endless), nullptr);
+    // The socket buffers of both ends may have taken some more before the transfer ended.
+    EXPECT_LT(server.bytesSent(), 16u * 1024 * 1024);
+}
+
+TEST_F(TileLoaderLimitsTests, ADrippingHostIsGivenUpAtTheTimeLimit) {
+    EXPECT_EQ(load(Answer::drip), nullptr);
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,16 +24,51 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace velmora {
 namespace {
+
+// Offscreen, the application tests run on a screen of the X runs' size, where the main window's
+// default and saved frames fit, rather than on the offscreen platform's 800 x 600. Set before
+// the test environment makes the QApplication; the screen file goes with the program.
+class DesktopSizedScreen {
+public:
+    DesktopSizedScreen() {
+        if (qgetenv("QT_QPA_PLATFORM") != "offscreen") {
+            return;
+        }
+        file_ = std::filesystem::temp_directory_path() /
+                ("velmora-screen-" + std::to_string(getpid()) + ".json");
+        std::ofstream(file_) << R"({"screens": [{"name": "Desktop", "x": 0, "y": 0,
+            "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QByteArray(file_.c_str()));
+    }
+    ~DesktopSizedScreen() {
+        if (!file_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(file_, ignored);
+        }
+    }
+
+    DesktopSizedScreen(const DesktopSizedScreen&) = delete;
+    DesktopSizedScreen& operator=(const DesktopSizedScreen&) = delete;
+
+private:
+    std::filesystem::path file_;
+};
+
+const DesktopSizedScreen desktopSizedScreen;
 
 // The application on a model with fake services, in a fresh data folder where onboarding is
 // done, so no welcome sheet is open.
@@ -140,6 +177,44 @@ TEST(VelmoraApp, AnUnreadableWindowStateOpensAtTheFirstSizes) {
         }
         application.open();
         EXPECT_EQ(application.app->mainWindow().size(), QSize(1360, 860));
+    }
+}
+
+// A frame record as QWidget::saveGeometry writes it (format 3.0) for a window at `frame`.
+QByteArray savedFrame(const QRect& frame) {
+    QByteArray record;
+    QDataStream stream(&record, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_0);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << frame << frame << qint32(0)
+           << quint8(0) << quint8(0) << qint32(screen.width()) << frame;
+    return record;
+}
+
+TEST(VelmoraApp, ASavedFrameComesBackWithinTheScreen) {
+    const int far = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        QRect frame;
+    };
+    for (const Case& c : {
+             Case{"larger than any screen", QRect(0, 0, 99999, 99999)},
+             Case{"at the largest position",
+                  QRect(QPoint(far - 1200, far - 800), QPoint(far, far))},
+             Case{"far to the left and above", QRect(-50000, -50000, 1200, 700)},
+             Case{"wider than the screen and partly off it", QRect(-100, 40, 30000, 700)},
+         }) {
+        SCOPED_TRACE(c.name);
+        Application application;
+        application.app.reset();
+        nlohmann::json record = {{"frame", savedFrame(c.frame).toBase64().toStdString()}};
+        std::ofstream(application.harness.dataFolder() / "window-state.json") << record.dump();
+        application.open();
+        const RootView& window = application.app->mainWindow();
+        const QRect available = window.screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(window.frameGeometry()))
+            << "frame " << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Velmora/Components/HazardBar.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/SectionHeader.h"
+#include "Velmora/Components/ToolTipText.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Models/HazardStyle.h"
@@ -329,7 +330,7 @@ QWidget* AlertDetailView::buildActions() {
         open->setAutoDefault(false);
         open->setFlat(true);
         open->setCursor(Qt::PointingHandCursor);
-        open->setToolTip(link->toString());
+        open->setToolTip(toolTipText(link->toString()));
         connect(open, &QPushButton::clicked, this,
                 [url = *link] { QDesktopServices::openUrl(url); });
         layout->addWidget(open);

@@ -1,5 +1,7 @@
 #include "Velmora/Pages/LakeEffect/CompareTableModel.h"
 
+#include "Velmora/Components/ToolTipText.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -129,10 +131,10 @@ QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(text(shown, column));
     }
     if (role == Qt::ToolTipRole && column == Column::place) {
-        return QString::fromStdString(shown.name + "\n" + shown.area);
+        return toolTipText(shown.name + "\n" + shown.area);
     }
     if (role == Qt::ToolTipRole && column == Column::alert) {
-        return QString::fromStdString(text(shown, column));
+        return toolTipText(text(shown, column));
     }
     if (role == Qt::AccessibleTextRole) {
         if (column == Column::snow24 || column == Column::snow24to48) {
