@@ -26,6 +26,7 @@ std::filesystem::path WindowState::file(const std::filesystem::path& dataFolder)
 }
 
 std::optional<WindowState> WindowState::load(const std::filesystem::path& file) {
+    StoreFiles::removeStaleTemporaries(file);
     try {
         const auto record = nlohmann::json::parse(StoreFiles::readWholeFile(file));
         if (!record.is_object()) {

@@ -16,7 +16,8 @@ struct WindowState {
     std::optional<int> inspectorWidth;
 
     static std::filesystem::path file(const std::filesystem::path& dataFolder);
-    // None when there is no file or it does not read.
+    // None when there is no file or it does not read. Temporaries that saves killed half-way
+    // left are swept first, as the data files' are.
     static std::optional<WindowState> load(const std::filesystem::path& file);
     // Throws std::filesystem::filesystem_error.
     void save(const std::filesystem::path& file) const;
