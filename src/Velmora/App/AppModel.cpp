@@ -107,6 +107,10 @@ AppModel::AppModel(Environment environment, QObject* parent)
 
     auto [locations, locationsOutcome] = locationStore_.load({});
     locations_ = std::move(locations);
+    // Names saved before they were cleaned are shown cleaned too.
+    for (SavedLocation& place : locations_) {
+        place.cleanTexts();
+    }
     if (!locations_.empty()) {
         selectedLocationID_ = locations_.front().id;
     }
@@ -119,6 +123,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
 
     // The monitor belongs to the model, so the action never outlives it.
     network_->setOnReconnect([this] { refreshNow(); });
+    connect(this, &AppModel::selectedLocationIDChanged, this, &AppModel::followStormReportOffice);
+    connect(this, &AppModel::weatherChanged, this, &AppModel::followStormReportOffice);
     pruneCache();
     start();
 }

@@ -244,9 +244,11 @@ public:
 
     // --- Storm reports and regional places ---
 
-    // The forecast office whose reports are loaded and shown.
+    // The forecast office whose reports are loaded and shown. `stormReports` holds only this
+    // office's reports: when it changes, the list goes and this office's is asked for at once.
     std::string stormReportOffice() const;
-    // Loads the last 48 hours of storm reports of `stormReportOffice`. Returns at once.
+    // Loads the last 48 hours of storm reports of `stormReportOffice`. Returns at once. A result
+    // for another office than the latest request's is dropped.
     void refreshStormReports();
     // Starts the one regional load unless it runs. Returns at once.
     void refreshRegional();
@@ -410,6 +412,12 @@ private:
     RegionalLoader regionalLoader_;
     // The running regional load; it clears this itself when it ends.
     std::shared_ptr<BackgroundTask> regionalTask_;
+    // The latest storm-report request: its office and its data mode.
+    struct StormReportRequest {
+        std::string office;
+        bool isSample = false;
+    };
+    std::optional<StormReportRequest> stormReportRequest_;
 
     // Drops work posted by late workers once the model goes.
     OwnerGuard guard_;
@@ -422,6 +430,8 @@ private:
     std::vector<std::string> missingZoneAddresses() const;
     void fetchZoneShapes(const WeatherServices& services, std::vector<std::string> addresses);
     void storeRegional(const std::string& name, RegionalWeather weather);
+    // Asks for the reports of a new `stormReportOffice` once reports were asked for in this mode.
+    void followStormReportOffice();
     // Steps of adding a place once its point has arrived.
     void addFoundLocation(const std::string& name, const Coordinate& coordinate,
                           const std::optional<std::string>& subtitle, bool pointIsSample,

@@ -14,9 +14,9 @@ namespace {
 constexpr double nearbyMeters = 500;
 constexpr int maxNameCharacters = 80;
 
-// White space and line breaks removed from both ends.
-QString trimmed(const std::string& text) {
-    return QString::fromStdString(text).trimmed();
+// One line without control or bidirectional formatting characters, both ends trimmed.
+QString cleaned(const std::string& text) {
+    return QString::fromStdString(SavedLocation::cleanedText(text));
 }
 
 // The first `count` user-perceived characters.
@@ -79,12 +79,14 @@ void AppModel::addFoundLocation(const std::string& name, const Coordinate& coord
                                 const std::optional<std::string>& subtitle, bool pointIsSample,
                                 const Fetched<PointInfo>& point) {
     const auto areasBefore = regionalAreas();
-    const QString givenName = trimmed(name);
+    const QString givenName = cleaned(name);
     const auto placeName = point.value.placeName();
-    const SavedLocation place(Uuid::random(),
-                              !givenName.isEmpty() ? givenName.toStdString()
-                                                   : placeName.value_or("Location"),
-                              coordinate, subtitle ? subtitle : placeName, clock_());
+    SavedLocation place(Uuid::random(),
+                        !givenName.isEmpty() ? givenName.toStdString()
+                                             : placeName.value_or("Location"),
+                        coordinate, subtitle ? subtitle : placeName, clock_());
+    // The point's place name and the subtitle come from services too.
+    place.cleanTexts();
     locations_.push_back(place);
     emit locationsChanged();
 
@@ -109,7 +111,7 @@ void AppModel::addFoundLocation(const std::string& name, const Coordinate& coord
 }
 
 void AppModel::rename(const Uuid& id, const std::string& to) {
-    const QString name = trimmed(to);
+    const QString name = cleaned(to);
     if (name.isEmpty()) {
         return;
     }

@@ -138,16 +138,31 @@ std::string AppModel::stormReportOffice() const {
 void AppModel::refreshStormReports() {
     const WeatherServices services = services_;
     const std::string office = stormReportOffice();
+    stormReportRequest_ = StormReportRequest{office, services.isSample};
     stormReports_.isLoading = true;
     emit stormReportsChanged();
     const Date since = clock_() - stormReportWindow;
-    regionalLoader_.loadStormReports(services, office, since,
-                                     [this, post = postInMode(services.isSample)](auto result) {
-                                         post([this, result = std::move(result)] {
-                                             apply(stormReports_, result);
-                                             emit stormReportsChanged();
-                                         });
-                                     });
+    regionalLoader_.loadStormReports(
+        services, office, since, [this, office, post = postInMode(services.isSample)](auto result) {
+            post([this, office, result = std::move(result)] {
+                // A later request for another office is under way; its answer is the one shown.
+                if (stormReportRequest_->office != office) {
+                    return;
+                }
+                apply(stormReports_, result);
+                emit stormReportsChanged();
+            });
+        });
+}
+
+// Before the first request of a mode there is nothing to replace: the schedule asks first.
+void AppModel::followStormReportOffice() {
+    if (!stormReportRequest_ || stormReportRequest_->isSample != isSampleMode_ ||
+        stormReportRequest_->office == stormReportOffice()) {
+        return;
+    }
+    stormReports_ = {};
+    refreshStormReports();
 }
 
 // --- Regional places ---

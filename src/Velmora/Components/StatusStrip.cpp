@@ -54,7 +54,8 @@ StatusStrip::StatusStrip(Content content, QWidget* parent)
       detail_(wrappingLabel(texts_, "detail", textFont(TextStyle::caption))),
       button_(new QPushButton(this)) {
     setAutoFillBackground(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // At least as tall as its wrapped texts need: a fixed height would cut a long message off.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     symbol_->setObjectName(QStringLiteral("symbol"));
     symbol_->setGlyphSize(QFontMetrics(textFont(TextStyle::body, QFont::DemiBold)).height());
     texts_->setObjectName(QStringLiteral("texts"));

@@ -239,7 +239,7 @@ std::string LayersPanel::alertStatus(const AppModel& model, Date now) {
 std::string LayersPanel::reportStatus(const AppModel& model, Date now) {
     const auto& reports = model.stormReports();
     if (auto missing = missingValueStatus(reports)) {
-        return *missing;
+        return reports.isLoading ? *missing + " · office " + model.stormReportOffice() : *missing;
     }
     const auto& fetched = reports.fetched->value;
     const auto placed = std::count_if(fetched.begin(), fetched.end(),

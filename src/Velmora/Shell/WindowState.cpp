@@ -38,6 +38,7 @@ std::filesystem::path WindowState::file(const std::filesystem::path& dataFolder)
 }
 
 std::optional<WindowState> WindowState::load(const std::filesystem::path& file) {
+    StoreFiles::removeStaleTemporaries(file);
     try {
         return read(StoreFiles::readWholeFile(file));
     } catch (const std::exception&) {

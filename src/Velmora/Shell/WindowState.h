@@ -18,7 +18,8 @@ struct WindowState {
     std::optional<int> inspectorWidth;
 
     static std::filesystem::path file(const std::filesystem::path& dataFolder);
-    // None when there is no file or it does not read.
+    // None when there is no file or it does not read. Temporaries that saves killed half-way
+    // left are swept first, as the data files' are.
     static std::optional<WindowState> load(const std::filesystem::path& file);
     // The state a file's text holds; none when it does not read.
     static std::optional<WindowState> read(std::string_view text);

@@ -3,10 +3,62 @@
 #include "ZodezudArir/Models/DateCoding.h"
 #include "ZodezudArir/Models/Hashing.h"
 #include "ZodezudArir/Models/RecordCoding.h"
+#include "ZodezudArir/Models/UnicodeText.h"
 
+#include <cstdint>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 #include <utility>
 
 namespace velmora {
+
+namespace {
+
+bool breaksTheLine(UChar32 codePoint) {
+    const auto type = u_charType(codePoint);
+    return type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR ||
+           (type == U_CONTROL_CHAR && u_isUWhiteSpace(codePoint));
+}
+
+bool isLeftOut(UChar32 codePoint) {
+    return u_charType(codePoint) == U_CONTROL_CHAR ||
+           u_hasBinaryProperty(codePoint, UCHAR_BIDI_CONTROL);
+}
+
+} // namespace
+
+std::string SavedLocation::cleanedText(std::string_view text) {
+    const std::string valid = UnicodeText::validUTF8(text);
+    const auto length = static_cast<std::int32_t>(valid.size());
+    std::string cleaned;
+    bool spaceDue = false;
+    for (std::int32_t index = 0; index < length;) {
+        const std::int32_t start = index;
+        UChar32 codePoint = 0;
+        U8_NEXT(valid.data(), index, length, codePoint);
+        if (breaksTheLine(codePoint)) {
+            spaceDue = true;
+            continue;
+        }
+        if (isLeftOut(codePoint)) {
+            continue;
+        }
+        if (spaceDue && !cleaned.empty()) {
+            cleaned += ' ';
+        }
+        spaceDue = false;
+        cleaned.append(valid, static_cast<std::size_t>(start),
+                       static_cast<std::size_t>(index - start));
+    }
+    return std::string(UnicodeText::trimmingWhitespaceAndNewlines(cleaned));
+}
+
+void SavedLocation::cleanTexts() {
+    name = cleanedText(name);
+    if (subtitle) {
+        subtitle = cleanedText(*subtitle);
+    }
+}
 
 std::size_t SavedLocation::hash() const {
     return hashing::fields(id, name, coordinate, subtitle, addedAt);

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace velmora {
@@ -29,6 +30,14 @@ struct SavedLocation {
         : SavedLocation(id, std::move(name), coordinate, std::nullopt, addedAt) {}
 
     bool operator==(const SavedLocation&) const = default;
+
+    // `text` as a place's name or subtitle is kept and shown: on one line, without control
+    // characters and without bidirectional formatting characters (which make a text read other
+    // than it is spelled), ill-formed bytes as U+FFFD, both ends trimmed. Each run of line
+    // breaks and tabs inside becomes one space.
+    static std::string cleanedText(std::string_view text);
+    // The name and subtitle cleaned as cleanedText does.
+    void cleanTexts();
 
     std::size_t hash() const;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,12 +90,19 @@ void writeAtomically(const fs::path& path, const std::vector<std::uint8_t>& data
     }
 }
 
-Date modificationDateOrDistantPast(const fs::path& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        return Date::distantPast();
+// The names the cache gives its files: the SHA-256 of a URL in hex and ".cache", and the
+// temporaries of writes killed half-way (".<name>.XXXXXX").
+bool isOwnFileName(std::string_view name) {
+    constexpr std::size_t hashLength = 64;
+    constexpr std::string_view extension = ".cache";
+    constexpr std::size_t temporarySuffix = 7; // mkostemp's ".XXXXXX"
+    if (name.starts_with('.') &&
+        name.size() == 1 + hashLength + extension.size() + temporarySuffix) {
+        name = name.substr(1, hashLength + extension.size());
     }
-    return dateOf(status.st_mtim);
+    return name.size() == hashLength + extension.size() && name.ends_with(extension) &&
+           std::all_of(name.begin(), name.begin() + hashLength,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 } // namespace
@@ -144,26 +152,21 @@ void ResponseCache::removeAll() {
     }
 }
 
+// Only the cache's own files go: a cache folder that is a link, and folders or files of
+// others in it, are left alone.
 void ResponseCache::prune(Date now) {
     std::lock_guard lock(mutex_);
     if (!directory_) {
         return;
     }
-    std::error_code error;
-    std::vector<fs::path> items;
-    for (fs::directory_iterator it(*directory_, error), end; !error && it != end;
-         it.increment(error)) {
-        items.push_back(it->path());
-    }
-    if (error) {
+    const FileDescriptor folder(StoreFiles::openFolderNotFollowing(*directory_));
+    if (!folder.isOpen()) {
         return;
     }
-    for (const auto& item : items) {
-        if (now - modificationDateOrDistantPast(item) > maxDiskAge_) {
-            std::error_code ignored;
-            fs::remove_all(item, ignored);
-        }
-    }
+    StoreFiles::removeRegularFiles(
+        folder.get(), [this, now](const std::string& name, const struct stat& info) {
+            return isOwnFileName(name) && now - dateOf(info.st_mtim) > maxDiskAge_;
+        });
 }
 
 void ResponseCache::remember(Entry entry, const std::string& url) {

@@ -36,7 +36,8 @@ public:
     void store(SharedBytes data, const std::string& url, Date storedAt);
     // Empties memory and deletes the directory with everything in it.
     void removeAll();
-    // Deletes every item of the directory last modified more than `maxDiskAge` before `now`.
+    // Deletes every file of the cache's own in the directory last modified more than
+    // `maxDiskAge` before `now`; never follows a link nor removes a folder or another's file.
     void prune(Date now);
 
 private:

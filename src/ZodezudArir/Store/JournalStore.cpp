@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -72,27 +71,12 @@ bool isSafeFileName(const std::string& name) {
            name.find("..") == std::string::npos && name.front() != '.';
 }
 
-// The names of the regular files directly in the open folder `fd`; links, folders and other
-// kinds are left out.
-std::vector<std::string> regularFileNames(int fd) {
-    std::vector<std::string> names;
-    // The listing owns a copy, so closing it leaves `fd` open.
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!listing) {
-        if (copy >= 0) {
-            ::close(copy);
-        }
-        return names;
+// The subfolder `name` of the open folder `parent`; -1 when it can't be opened or is a link.
+int openSubfolder(int parent, const std::string& name) {
+    if (parent < 0) {
+        return -1;
     }
-    while (const dirent* item = ::readdir(listing)) {
-        struct stat info {};
-        if (::fstatat(fd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && isRegularFile(info)) {
-            names.emplace_back(item->d_name);
-        }
-    }
-    ::closedir(listing);
-    return names;
+    return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 } // namespace
@@ -134,50 +118,28 @@ int JournalStore::removeOrphanPhotos(const std::vector<StormEntry>& keeping) con
             named.insert(photo.fileName);
         }
     }
-    // O_NOFOLLOW: a Photos folder that is a link leads elsewhere, and nothing there is ours.
-    FileDescriptor folder(
-        ::open(photosDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const auto setAside = setAsideJournalTexts();
-    if (!folder.isOpen() || !setAside) {
+    // Each level from the data folder down is opened without following a link: a folder that is
+    // a link leads elsewhere, and nothing there is ours.
+    const FileDescriptor dataFolder(StoreFiles::openFolderNotFollowing(directory_.parent_path()));
+    const FileDescriptor journalFolder(
+        openSubfolder(dataFolder.get(), directory_.filename().string()));
+    const FileDescriptor photosFolder(openSubfolder(journalFolder.get(), "Photos"));
+    if (!photosFolder.isOpen() || !holdsNoSetAsideJournal(journalFolder.get())) {
         return 0;
     }
-    const auto isNamedAside = [&setAside](const std::string& name) {
-        return std::any_of(setAside->begin(), setAside->end(), [&name](const std::string& text) {
-            return text.find(name) != std::string::npos;
+    return StoreFiles::removeRegularFiles(
+        photosFolder.get(), [&named](const std::string& name, const struct stat&) {
+            return !named.contains(name) && !name.starts_with('.');
         });
-    };
-    int removed = 0;
-    for (const auto& name : regularFileNames(folder.get())) {
-        if (!named.contains(name) && !name.starts_with('.') && !isNamedAside(name) &&
-            ::unlinkat(folder.get(), name.c_str(), 0) == 0) {
-            ++removed;
-        }
-    }
-    return removed;
 }
 
-std::optional<std::vector<std::string>> JournalStore::setAsideJournalTexts() const {
+bool JournalStore::holdsNoSetAsideJournal(int journalFolder) const {
     // The set-aside name of journal.json, as the file store gives it.
     const std::string prefix = file_.url().stem().string() + ".unreadable-";
-    std::vector<std::string> texts;
-    std::error_code error;
-    std::filesystem::directory_iterator items(directory_, error);
-    for (const std::filesystem::directory_iterator end; !error && items != end;
-         items.increment(error)) {
-        const auto name = items->path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".json")) {
-            continue;
-        }
-        try {
-            texts.push_back(StoreFiles::readWholeFile(items->path()));
-        } catch (const std::filesystem::filesystem_error&) {
-            return std::nullopt;
-        }
-    }
-    if (error) {
-        return std::nullopt;
-    }
-    return texts;
+    const auto names = StoreFiles::itemNames(journalFolder);
+    return names && std::none_of(names->begin(), names->end(), [&prefix](const std::string& name) {
+               return name.starts_with(prefix) && name.ends_with(".json");
+           });
 }
 
 void JournalStore::save(const std::vector<StormEntry>& entries) const {

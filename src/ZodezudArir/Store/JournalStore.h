@@ -65,13 +65,13 @@ public:
 
     // The journal, latest start first (entries starting together keep their order in the file).
     std::pair<std::vector<StormEntry>, FileLoadOutcome> load() const;
-    // load(), then, only after a clean load, removeOrphanPhotos: a journal that was set aside may
-    // still name the photos.
+    // load(), then, only after a clean load, removeOrphanPhotos.
     LoadResult loadAndRemoveOrphans() const;
     // Removes every regular file directly in the photos folder that no entry names, hidden files
-    // and files that a set-aside journal names excepted; returns how many were removed. Links
-    // and folders are never followed nor removed, and nothing is removed while a set-aside
-    // journal can't be read.
+    // excepted; returns how many were removed. It works only inside the data folder that holds
+    // the journal folder: a journal or photos folder that is a link, and links and folders in
+    // the photos folder, are never followed nor removed. While a set-aside journal exists (it
+    // may name any photo, also in a part of it that was lost) nothing is removed.
     int removeOrphanPhotos(const std::vector<StormEntry>& keeping) const;
 
     // Writes the whole journal; throws the file store's errors unchanged.
@@ -94,9 +94,8 @@ public:
     void deletePhotoFiles(const std::vector<JournalPhoto>& photos) const;
 
 private:
-    // The contents of every set-aside journal in the journal folder (their entries are the
-    // user's data too); none when the folder or one of them can't be read.
-    std::optional<std::vector<std::string>> setAsideJournalTexts() const;
+    // Whether the open journal folder could be listed and holds no set-aside journal.
+    bool holdsNoSetAsideJournal(int journalFolder) const;
 
     std::filesystem::path directory_;
     JSONFileStore<std::vector<StormEntry>> file_;

@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace velmora::StoreFiles {
 
@@ -155,17 +157,63 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     };
     const auto before = ::time(nullptr) - staleTemporaryAge;
-    std::error_code error;
-    std::filesystem::directory_iterator items(file.parent_path(), error);
-    for (const std::filesystem::directory_iterator end; !error && items != end;
-         items.increment(error)) {
-        const auto& path = items->path();
-        struct stat info {};
-        if (isTemporaryName(path.filename().string()) && ::lstat(path.c_str(), &info) == 0 &&
-            S_ISREG(info.st_mode) && info.st_mtime < before) {
-            ::unlink(path.c_str());
+    const FileDescriptor folder(
+        ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.isOpen()) {
+        removeRegularFiles(folder.get(), [&](const std::string& name, const struct stat& info) {
+            return isTemporaryName(name) && info.st_mtime < before;
+        });
+    }
+}
+
+int openFolderNotFollowing(const std::filesystem::path& folder) {
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::optional<std::vector<std::string>> itemNames(int folder) {
+    // The listing owns a copy, so closing it leaves `folder` open.
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!listing) {
+        if (copy >= 0) {
+            ::close(copy);
+        }
+        return std::nullopt;
+    }
+    // The copy shares the read position with `folder`, which an earlier listing may have moved.
+    ::rewinddir(listing);
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* item = ::readdir(listing)) {
+        if (const std::string_view name = item->d_name; name != "." && name != "..") {
+            names.emplace_back(name);
         }
     }
+    const bool complete = errno == 0;
+    ::closedir(listing);
+    if (!complete) {
+        return std::nullopt;
+    }
+    return names;
+}
+
+int removeRegularFiles(
+    int folder,
+    const std::function<bool(const std::string& name, const struct stat& info)>& shouldRemove) {
+    const auto names = itemNames(folder);
+    if (!names) {
+        return 0;
+    }
+    int removed = 0;
+    for (const auto& name : *names) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && shouldRemove(name, info) &&
+            ::unlinkat(folder, name.c_str(), 0) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file) {

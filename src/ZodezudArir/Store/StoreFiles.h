@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <vector>
 
 namespace velmora::StoreFiles {
 
@@ -21,6 +23,21 @@ void writeAtomically(const std::filesystem::path& file, std::string_view bytes);
 // were killed half-way, once last modified more than an hour ago (a save never takes that
 // long). Only regular files go; failures are ignored.
 void removeStaleTemporaries(const std::filesystem::path& file);
+
+// Opens `folder` for listing; -1 when it can't be opened or is a link (leading elsewhere, so
+// nothing in it is ours), errno then telling why.
+int openFolderNotFollowing(const std::filesystem::path& folder);
+
+// The names of the items directly in the open folder `folder`, "." and ".." left out; none when
+// it can't be listed.
+std::optional<std::vector<std::string>> itemNames(int folder);
+
+// Removes each regular file directly in the open folder `folder` that `shouldRemove` accepts by
+// its name and status; links, folders and other kinds are never followed nor removed. Returns
+// how many were removed; failures are skipped.
+int removeRegularFiles(
+    int folder,
+    const std::function<bool(const std::string& name, const struct stat& info)>& shouldRemove);
 
 // Moves an unreadable data file beside itself as "<name>.unreadable-<UTC time>.json", the time in
 // whole seconds with "-" for ":" (settings.unreadable-2026-12-17T18-05-23Z.json), never over an

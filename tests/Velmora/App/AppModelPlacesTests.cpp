@@ -192,6 +192,11 @@ TEST(AppModelAddLocation, NameAndSubtitleFallBackOnThePointsPlaceName) {
         {"given name trimmed, empty subtitle kept", "  Home \n", "", true, "Home", ""},
         {"given subtitle", "Here", "Current location when added", true, "Here",
          "Current location when added"},
+        // A geocoder's answer: one line, no overrides that make it read other than it is.
+        {"controls and bidi overrides cleaned", "\u202EoffaluB\nEvil Row\x1B", "Erie\r\nCounty",
+         true, "offaluB Evil Row", "Erie County"},
+        {"only controls fall back on the point", "\u202E\u2066\n", std::nullopt, true,
+         "Buffalo, NY", "Buffalo, NY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,6 +317,8 @@ TEST_F(AppModelPlacesTest, RenameTrimsAndKeepsTheFirst80Characters) {
         {"100 characters", accented, eightyAccented},
         {"the cut is not trimmed again", seventyNine + " tail", seventyNine + " "},
         {"white space only", " \t\n ", std::nullopt},
+        {"controls and bidi formatting", "\u2067Office\u2069\nRow\x07", "Office Row"},
+        {"bidi controls only", "\u202E\u200F", std::nullopt},
     };
     const auto place = test::savedPlace("Home", spread(0));
     auto& model = harness.startSettled({place});

@@ -287,15 +287,62 @@ TEST_F(AppModelRegionalTest, StormReportsComeFromTheSelectedPlacesOffice) {
 
     harness.live.forecasts->points.succeedAll(test::fetched(test::pointOf("ALY")));
     ASSERT_TRUE(settleUntil(harness, [&] { return model.stormReportOffice() == "ALY"; }));
+    // A new office's reports are asked for at once, each time the office changes.
     model.setSelectedLocationID(std::nullopt);
     EXPECT_EQ(model.stormReportOffice(), "BUF");
     model.setSelectedLocationID(place.id);
+    ASSERT_TRUE(reports.waitForCalls(4));
+    EXPECT_EQ(reports.arguments()[1].office, "ALY");
+    EXPECT_EQ(reports.arguments()[2].office, "BUF");
+    EXPECT_EQ(reports.arguments()[3].office, "ALY");
 
     harness.clock.advance(100);
     model.refreshStormReports();
+    ASSERT_TRUE(reports.waitForCalls(5));
+    EXPECT_EQ(reports.arguments()[4].office, "ALY");
+    EXPECT_EQ(reports.arguments()[4].since, harness.clock.now() - 172800);
+}
+
+// Erie PA is served by the Cleveland office; BUF's list never stands while CLE is the office.
+TEST_F(AppModelRegionalTest, ANewOfficesReportsAreAskedForAtOnceAndNoOtherOfficesListStands) {
+    const auto place = test::savedPlace("Erie", erie);
+    auto& model = harness.startSettled({place});
+    auto& reports = harness.live.stormReports->reports;
+    ASSERT_TRUE(reports.waitForCalls(1));
+    ASSERT_EQ(reports.arguments()[0].office, "BUF");
+    StormReport buffaloReport;
+    buffaloReport.event = "Snow";
+    buffaloReport.office = "BUF";
+    reports.succeedNext(test::fetched(std::vector{buffaloReport}));
+    ASSERT_TRUE(settleUntil(harness, [&] { return model.stormReports().fetched.has_value(); }));
+
+    harness.live.forecasts->points.succeedAll(test::fetched(test::pointOf("CLE")));
+    ASSERT_TRUE(settleUntil(harness, [&] { return model.stormReportOffice() == "CLE"; }));
     ASSERT_TRUE(reports.waitForCalls(2));
-    EXPECT_EQ(reports.arguments()[1].office, "ALY");
-    EXPECT_EQ(reports.arguments()[1].since, harness.clock.now() - 172800);
+    EXPECT_EQ(reports.arguments()[1].office, "CLE");
+    harness.settle();
+    EXPECT_EQ(model.stormReportOffice(), "CLE");
+    EXPECT_FALSE(model.stormReports().fetched);
+    EXPECT_TRUE(model.stormReports().isLoading);
+    EXPECT_TRUE(callsStayAt(harness, reports, 2));
+
+    // Back to BUF and on to CLE again: BUF's answer comes while CLE's request is the latest.
+    model.setSelectedLocationID(std::nullopt);
+    model.setSelectedLocationID(place.id);
+    ASSERT_TRUE(reports.waitForCalls(4));
+    StormReport erieReport;
+    erieReport.event = "Heavy Snow";
+    erieReport.office = "CLE";
+    reports.succeedNext(test::fetched(std::vector{erieReport}));    // the second call, CLE
+    reports.succeedNext(test::fetched(std::vector{buffaloReport})); // the third, BUF
+    ASSERT_TRUE(settleUntil(harness, [&] { return reports.waitingCount() == 1; }));
+    harness.settle();
+    ASSERT_TRUE(model.stormReports().fetched);
+    EXPECT_EQ(model.stormReports().fetched->value, std::vector{erieReport});
+
+    reports.succeedNext(test::fetched(std::vector<StormReport>{}));
+    ASSERT_TRUE(settleUntil(harness, [&] { return model.stormReports().fetched->value.empty(); }));
+    EXPECT_FALSE(model.stormReports().isLoading);
 }
 
 TEST_F(AppModelRegionalTest, AFailedStormReportLoadKeepsTheReportsShown) {

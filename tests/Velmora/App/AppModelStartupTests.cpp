@@ -183,12 +183,16 @@ void setModified(const fs::path& file, Date date) {
     fs::last_write_time(file, std::chrono::file_clock::from_sys(time));
 }
 
+// Names the cache gives its files: a URL's SHA-256 in hex and ".cache".
+const std::string oldCacheName = std::string(64, 'a') + ".cache";
+const std::string youngCacheName = std::string(64, 'b') + ".cache";
+
 TEST(AppModelStartup, PrunesCachedResponsesOlderThanSevenDays) {
     test::AppModelHarness harness;
-    harness.writeDataFile("Cache/old", "{}");
-    harness.writeDataFile("Cache/young", "{}");
-    const fs::path old = harness.cacheFolder() / "old";
-    const fs::path young = harness.cacheFolder() / "young";
+    harness.writeDataFile("Cache/" + oldCacheName, "{}");
+    harness.writeDataFile("Cache/" + youngCacheName, "{}");
+    const fs::path old = harness.cacheFolder() / oldCacheName;
+    const fs::path young = harness.cacheFolder() / youngCacheName;
     setModified(old, harness.clock.now() - 604801);
     setModified(young, harness.clock.now() - 604799);
 
@@ -196,6 +200,37 @@ TEST(AppModelStartup, PrunesCachedResponsesOlderThanSevenDays) {
     ASSERT_TRUE(harness.settle());
     EXPECT_FALSE(fs::exists(old));
     EXPECT_TRUE(fs::exists(young));
+}
+
+TEST(AppModelStartup, ThePruneLeavesACacheFolderThatIsALinkAlone) {
+    test::AppModelHarness harness;
+    harness.writeDataFile("Elsewhere/" + oldCacheName, "{}");
+    harness.writeDataFile("Elsewhere/Letters/letter.txt", "dear");
+    const fs::path target = harness.dataFolder() / "Elsewhere";
+    for (const fs::path& item : {target / oldCacheName, target / "Letters"}) {
+        setModified(item, harness.clock.now() - 10 * 604800);
+    }
+    fs::create_directory_symlink(target, harness.cacheFolder());
+
+    harness.startModel();
+    ASSERT_TRUE(harness.settle());
+    EXPECT_TRUE(fs::exists(target / oldCacheName));
+    EXPECT_TRUE(fs::exists(target / "Letters" / "letter.txt"));
+}
+
+// Names saved before they were cleaned on saving.
+TEST(AppModelStartup, SavedNamesAreShownWithoutControlOrBidiCharacters) {
+    test::AppModelHarness harness;
+    auto place = test::savedPlace("\u202EoffaluB", buffalo);
+    place.subtitle = "Erie County\nNY";
+    auto other = test::savedPlace("Rochester\n\u2067NY\u2069", rochester);
+    harness.saveLocations({place, other});
+
+    auto& model = harness.startModel();
+    ASSERT_EQ(model.locations().size(), 2u);
+    EXPECT_EQ(model.locations()[0].name, "offaluB");
+    EXPECT_EQ(model.locations()[0].subtitle, "Erie County NY");
+    EXPECT_EQ(model.locations()[1].name, "Rochester NY");
 }
 
 TEST(AppModelStartup, ClientCarriesTheUserAgentOfTheLoadedSettings) {

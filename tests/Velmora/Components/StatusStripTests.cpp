@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -121,6 +122,38 @@ TEST(StatusStripTests, ActionMayReplaceTheStripContentWhileRunning) {
     actionButton(strip)->click();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(labelText(strip, "title").toStdString(), next);
+}
+
+// A start that set aside three data files names each with its folder.
+TEST(StatusStripTests, ALongStorageMessageIsShownWhole) {
+    const std::string folder = "/home/someone/.local/share/Velmora";
+    const std::string message = "Data files couldn't be read and were set aside as "
+                                "settings.unreadable-2026-12-17T18-05-23Z.json in " +
+                                folder + ", locations.unreadable-2026-12-17T18-05-23Z.json in " +
+                                folder + " and journal.unreadable-2026-12-17T18-05-23Z.json in " +
+                                folder + "/Journal. Defaults are in use.";
+    for (const int width : {500, 700, 1000}) {
+        SCOPED_TRACE(width);
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* strip = new StatusStrip({.style = StatusStrip::Style::problem,
+                                       .title = "Storage problem",
+                                       .detail = message,
+                                       .action = StatusStrip::Action{"Dismiss", [] {}}});
+        layout->addWidget(strip);
+        layout->addWidget(new QWidget, 1);
+        page.resize(width, 600);
+        page.show();
+        test::drainEvents();
+        const auto* detail = strip->findChild<QLabel*>("detail");
+        EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+        EXPECT_LE(strip->geometry().right(), page.width() - 1);
+        EXPECT_GE(strip->findChild<QWidget*>("texts")->geometry().bottom(),
+                  detail->geometry().bottom());
+        EXPECT_GE(strip->height(), strip->findChild<QWidget*>("texts")->geometry().bottom());
+    }
 }
 
 } // namespace

@@ -171,7 +171,7 @@ TEST_F(Panel, StatusesBeforeAnythingArrived) {
     harness.queue->drain();
     model.radar()->refreshTimeline();
     EXPECT_EQ(LayersPanel::alertStatus(model, testNow), "Loading…");
-    EXPECT_EQ(LayersPanel::reportStatus(model, testNow), "Loading…");
+    EXPECT_EQ(LayersPanel::reportStatus(model, testNow), "Loading… · office BUF");
     EXPECT_EQ(LayersPanel::radarStatus(model, testNow), "Loading…");
 
     answers.failure = WeatherError::offline();

@@ -166,6 +166,24 @@ TEST(VelmoraApp, TheWindowComesBackWithItsFrameAndColumnWidths) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
+TEST(VelmoraApp, TemporariesOfKilledWindowStateSavesAreSweptAtStart) {
+    Application application;
+    application.app.reset();
+    const auto folder = application.harness.dataFolder();
+    const auto stale = folder / ".window-state.json.Ab12Cd";
+    const auto recent = folder / ".window-state.json.Ef34Gh";
+    for (const auto& file : {stale, recent}) {
+        std::ofstream(file) << "{\"fra";
+    }
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() -
+                                                std::chrono::hours(2));
+
+    application.open();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    // A save may be under way in another instance.
+    EXPECT_TRUE(std::filesystem::exists(recent));
+}
+
 TEST(VelmoraApp, AnUnreadableWindowStateOpensAtTheFirstSizes) {
     for (const char* contents : {"not json", "[1, 2]", R"({"frame": 7, "sidebarWidth": -3})"}) {
         SCOPED_TRACE(contents);

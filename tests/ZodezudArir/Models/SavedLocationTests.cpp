@@ -36,6 +36,36 @@ TEST(SavedLocationTests, subtitleRoundTripsAndNullReadsAsAbsent) {
     EXPECT_EQ(withNull.get<SavedLocation>().subtitle, std::nullopt);
 }
 
+TEST(SavedLocationTests, cleanedTextsAreOneLineWithoutControlOrBidiFormatting) {
+    const struct {
+        const char* text;
+        const char* cleaned;
+    } cases[] = {
+        {"Buffalo", "Buffalo"},
+        // U+202E makes "offaluB" read "Buffalo"; U+2066..2069, U+200E/F and U+061C go too.
+        {"\u202EoffaluB", "offaluB"},
+        {"\u2067Erie\u2069 \u200EPA\u200F\u061C", "Erie PA"},
+        {"Buffalo\nEvil Row", "Buffalo Evil Row"},
+        {"Buffalo\r\n\tNY", "Buffalo NY"},
+        {"A\u2028B\u2029C\u0085D", "A B C D"},
+        {"\x07"
+         "Bell\x1B[31m\x7F\u009B",
+         "Bell[31m"},
+        {"\n  Lackawanna \n", "Lackawanna"},
+        // Joiners shape emoji and scripts and stay.
+        {"K\u200Dln \u05D9\u05E8\u05D5\u05E9\u05DC\u05D9\u05DD",
+         "K\u200Dln \u05D9\u05E8\u05D5\u05E9\u05DC\u05D9\u05DD"},
+        {"Bad\xFF"
+         "byte",
+         "Bad\uFFFDbyte"},
+        {"\u202E\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SavedLocation::cleanedText(c.text), c.cleaned);
+    }
+}
+
 TEST(SavedLocationTests, sameNameAndPlaceWithDifferentIdsDiffer) {
     EXPECT_NE(home(firstId), home(secondId));
     const std::unordered_set<SavedLocation> set = {home(firstId), home(secondId), home(firstId)};

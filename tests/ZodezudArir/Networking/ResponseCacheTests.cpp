@@ -206,9 +206,58 @@ TEST_F(ResponseCacheTests, PruneDeletesItemsOlderThanTheDiskAge) {
     EXPECT_TRUE(restarted.entry(a));
     EXPECT_FALSE(restarted.entry(b));
     EXPECT_TRUE(restarted.entry(c));
-    EXPECT_EQ(files().size(), 2u);
+    // What the cache did not write stays.
+    EXPECT_EQ(files().size(), 4u);
+    EXPECT_EQ(readFile(directory / "stray.txt"), "not a cache file");
+    EXPECT_EQ(readFile(directory / "folder" / "inner"), "x");
     // Memory is not touched by a prune.
     EXPECT_TRUE(cache.entry(b));
+}
+
+TEST_F(ResponseCacheTests, PruneRemovesOnlyTheCachesOwnRegularFiles) {
+    ResponseCache cache(directory, 400, week);
+    cache.store(bytes("old"), a, now - 2 * week);
+    const fs::path own = directory / files().front();
+    const fs::path killedWrite = directory / ("." + own.filename().string() + ".Ab12Cd");
+    writeFile(killedWrite, "half");
+    const fs::path named = directory / (std::string(64, 'e') + ".cache");
+    fs::create_directory(named); // a folder under a cache file's name
+    writeFile(named / "inner", "x");
+    writeFile(root / "outside", "not ours");
+    const fs::path link = directory / (std::string(64, 'f') + ".cache");
+    fs::create_symlink(root / "outside", link);
+    const fs::path upper = directory / (std::string(64, 'A') + ".cache");
+    writeFile(upper, "not a name the cache makes");
+    for (const auto& item : {killedWrite, named, upper}) {
+        setModificationDate(item, now - 2 * week);
+    }
+
+    cache.prune(now);
+
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_FALSE(fs::exists(killedWrite));
+    EXPECT_EQ(readFile(named / "inner"), "x");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(root / "outside"), "not ours");
+    EXPECT_TRUE(fs::exists(upper));
+}
+
+// The first start's prune of a cache folder that is a link to a folder of the user's.
+TEST_F(ResponseCacheTests, PruneNeverFollowsACacheFolderThatIsALink) {
+    const fs::path target = root / "Documents";
+    ResponseCache(target, 400, week).store(bytes("old"), a, now - 2 * week);
+    fs::create_directory(target / "Letters");
+    writeFile(target / "Letters" / "letter.txt", "dear");
+    writeFile(target / "notes.txt", "notes");
+    setModificationDate(target / "Letters", now - 2 * week);
+    setModificationDate(target / "notes.txt", now - 2 * week);
+    fs::create_directory_symlink(target, directory);
+
+    ResponseCache(directory, 400, week).prune(now);
+
+    EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 3);
+    EXPECT_EQ(readFile(target / "Letters" / "letter.txt"), "dear");
+    EXPECT_EQ(readFile(target / "notes.txt"), "notes");
 }
 
 TEST_F(ResponseCacheTests, RemoveAllEmptiesBothLevelsAndTheNextStoreRecreatesTheFolder) {

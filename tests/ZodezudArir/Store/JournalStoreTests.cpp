@@ -277,23 +277,49 @@ TEST_F(JournalStoreTests, cleanUpNeverFollowsAPhotosFolderThatIsALink) {
     EXPECT_EQ(readFile(target / "Holidays" / "snow.jpeg"), "snow");
 }
 
-TEST_F(JournalStoreTests, cleanUpKeepsThePhotosThatASetAsideJournalNames) {
-    // The set-aside journal is unreadable as a whole; its photo names still count.
+TEST_F(JournalStoreTests, cleanUpNeverGoesThroughAJournalFolderThatIsALink) {
+    // The user's own folder, shaped like a journal folder.
+    const auto target = folder.path() / "Mine";
+    std::filesystem::create_directories(target / "Photos");
+    writeFile(target / "Photos" / "own.jpeg", "own");
+    writeFile(target / "journal.json", "[]");
+    std::filesystem::create_directory_symlink(target, store.directory());
+
+    EXPECT_EQ(store.loadAndRemoveOrphans().removedPhotos, 0);
+    EXPECT_EQ(readFile(target / "Photos" / "own.jpeg"), "own");
+}
+
+TEST_F(JournalStoreTests, cleanUpNeverGoesThroughADataFolderThatIsALink) {
+    const auto target = folder.path() / "Elsewhere";
+    std::filesystem::create_directories(target / "Journal" / "Photos");
+    writeFile(target / "Journal" / "Photos" / "own.jpeg", "own");
+    writeFile(target / "Journal" / "journal.json", "[]");
+    std::filesystem::create_directory_symlink(target, folder.path() / "Velmora");
+    const JournalStore linked(folder.path() / "Velmora" / "Journal");
+
+    EXPECT_EQ(linked.loadAndRemoveOrphans().removedPhotos, 0);
+    EXPECT_EQ(readFile(target / "Journal" / "Photos" / "own.jpeg"), "own");
+}
+
+// A damaged disk cuts the journal; a new entry is saved; the photos the lost half named stay.
+TEST_F(JournalStoreTests, cleanUpRemovesNothingWhileASetAsideJournalExists) {
     std::filesystem::create_directories(store.photosDirectory());
-    for (const auto* name : {"aside.jpeg", "new.jpeg", "orphan.jpeg"}) {
+    for (const auto* name : {"first.jpeg", "second.jpeg", "new.jpeg", "orphan.jpeg"}) {
         writeFile(store.photosDirectory() / name, name);
     }
-    writeFile(store.file().url(),
-              R"([{"title": "no id", "photos": [{"fileName": "aside.jpeg"}]}])");
+    store.save(
+        {entry(1, "", {photoNamed("first.jpeg")}), entry(2, "", {photoNamed("second.jpeg")})});
+    const auto whole = readFile(store.file().url());
+    writeFile(store.file().url(), whole.substr(0, whole.size() / 2));
     ASSERT_EQ(store.loadAndRemoveOrphans().outcome.kind, FileLoadOutcome::Kind::setAside);
-    store.save({entry(1, "", {photoNamed("new.jpeg")})});
+    store.save({entry(3, "", {photoNamed("new.jpeg")})});
 
     const auto result = store.loadAndRemoveOrphans();
     EXPECT_EQ(result.outcome.kind, FileLoadOutcome::Kind::loaded);
-    EXPECT_EQ(result.removedPhotos, 1);
-    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "aside.jpeg"));
-    EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "new.jpeg"));
-    EXPECT_FALSE(std::filesystem::exists(store.photosDirectory() / "orphan.jpeg"));
+    EXPECT_EQ(result.removedPhotos, 0);
+    for (const auto* name : {"first.jpeg", "second.jpeg", "new.jpeg", "orphan.jpeg"}) {
+        EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / name)) << name;
+    }
 }
 
 TEST_F(JournalStoreTests, cleanUpRemovesNothingWhileASetAsideJournalCantBeRead) {
@@ -308,8 +334,7 @@ TEST_F(JournalStoreTests, cleanUpRemovesNothingWhileASetAsideJournalCantBeRead) 
     EXPECT_TRUE(std::filesystem::exists(store.photosDirectory() / "photo.jpeg"));
 }
 
-TEST_F(JournalStoreTests, startUpCleanUpRunsOnlyAfterACleanLoad) {
-    const auto orphan = store.photosDirectory() / "orphan.jpeg";
+TEST(JournalStoreStartUpTests, startUpCleanUpRunsOnlyAfterACleanLoad) {
     const struct {
         const char* journal; // none: no journal file
         FileLoadOutcome::Kind outcome;
@@ -321,6 +346,10 @@ TEST_F(JournalStoreTests, startUpCleanUpRunsOnlyAfterACleanLoad) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.journal ? c.journal : "no journal");
+        // Each in a folder of its own: a journal set aside keeps every photo from then on.
+        const TemporaryFolder folder;
+        const JournalStore store(folder.path() / "Journal");
+        const auto orphan = store.photosDirectory() / "orphan.jpeg";
         std::filesystem::create_directories(store.photosDirectory());
         writeFile(orphan, "photo");
         if (c.journal) {

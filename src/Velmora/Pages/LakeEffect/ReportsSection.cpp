@@ -102,7 +102,7 @@ void ReportsSection::showState(const Loadable<std::vector<StormReport>>& reports
                                const std::string& office) {
     if (reports.isLoading) {
         state_->setContent({.kind = InlineState::Kind::loading,
-                            .message = "Loading NWS Local Storm Reports\u2026"});
+                            .message = "Loading NWS " + office + " Local Storm Reports\u2026"});
     } else if (!reports.error) {
         state_->setContent(
             {.kind = InlineState::Kind::empty,

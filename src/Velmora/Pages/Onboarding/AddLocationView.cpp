@@ -265,9 +265,11 @@ void AddLocationView::showResults() {
     const std::optional<std::string> kept = selection_;
     list_->clear();
     for (const PlaceCompletion& completion : search_->results()) {
-        auto* item = new QListWidgetItem(text(completion.title), list_);
-        item->setData(CompletionRowDelegate::subtitleRole, text(completion.subtitle));
-        item->setData(Qt::AccessibleDescriptionRole, text(completion.subtitle));
+        // Shown as a saved place's name would be: one line, no bidirectional overrides.
+        const QString subtitle = text(SavedLocation::cleanedText(completion.subtitle));
+        auto* item = new QListWidgetItem(text(SavedLocation::cleanedText(completion.title)), list_);
+        item->setData(CompletionRowDelegate::subtitleRole, subtitle);
+        item->setData(Qt::AccessibleDescriptionRole, subtitle);
         if (kept && completion.selectionKey() == *kept) {
             item->setSelected(true);
         }

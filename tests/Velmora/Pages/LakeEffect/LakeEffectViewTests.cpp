@@ -1,4 +1,5 @@
 #include "Velmora/App/AppModel.h"
+#include "Velmora/Components/InlineState.h"
 #include "Velmora/Components/SourceLine.h"
 #include "Velmora/Pages/LakeEffect/CompareTableModel.h"
 #include "Velmora/Pages/LakeEffect/LakeEffectView.h"
@@ -275,8 +276,49 @@ TEST_F(LakeEffectViewTests, StormReportsNameTheOfficeOfTheSelectedPlace) {
 
     harness.live.forecasts->points.succeedNext(fetched(pointOf("CLE")));
     harness.live.answerEverything();
-    ASSERT_TRUE(settleUntil(harness, [&model] { return model.stormReportOffice() == "CLE"; }));
+    ASSERT_TRUE(settleUntil(harness, [&model] {
+        return model.stormReportOffice() == "CLE" && !model.stormReports().isLoading;
+    }));
     EXPECT_EQ(sourceDetail(), "NWS CLE Local Storm Reports (preliminary, may be revised)");
+}
+
+// Erie PA is served by the Cleveland office.
+TEST_F(LakeEffectViewTests, BuffalosReportsNeverShowUnderTheNewOffice) {
+    const SavedLocation erie = savedPlace("Erie", Coordinate{42.1292, -80.0851});
+    AppModel& model = start({erie});
+    auto view = page(model);
+    auto& reports = harness.live.stormReports->reports;
+    StormReport snow;
+    snow.time = harness.clock.now() - 3600;
+    snow.event = "Snow";
+    snow.location = "Hamburg";
+    snow.office = "BUF";
+    reports.succeedNext(fetched(std::vector{snow}));
+    ASSERT_TRUE(settleUntil(harness, [&] { return model.stormReports().fetched.has_value(); }));
+    const auto rows = [&view] { return view->findChildren<StormReportRow*>().size(); };
+    const auto shows = [&view](const char* name) {
+        return view->findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(view.get());
+    };
+    ASSERT_EQ(rows(), 1);
+
+    harness.live.forecasts->points.succeedNext(fetched(pointOf("CLE")));
+    ASSERT_TRUE(settleUntil(harness, [&] { return model.stormReportOffice() == "CLE"; }));
+    ASSERT_TRUE(reports.waitForCalls(2));
+    EXPECT_EQ(reports.arguments()[1].office, "CLE");
+    harness.settle();
+    EXPECT_FALSE(shows("reportsCard"));
+    EXPECT_FALSE(shows("reportsSource"));
+    EXPECT_EQ(view->findChild<InlineState*>(QStringLiteral("reportsState"))->content().message,
+              "Loading NWS CLE Local Storm Reports\u2026");
+
+    snow.location = "North East";
+    snow.office = "CLE";
+    reports.succeedNext(fetched(std::vector{snow}));
+    ASSERT_TRUE(settleUntil(harness, [&] { return !model.stormReports().isLoading; }));
+    EXPECT_TRUE(shows("reportsCard"));
+    EXPECT_EQ(view->findChild<StormReportRow*>()->objectName().toStdString(), snow.id());
+    EXPECT_EQ(view->findChild<SourceLine*>(QStringLiteral("reportsSource"))->content().detail,
+              "NWS CLE Local Storm Reports (preliminary, may be revised)");
 }
 
 // The whole page on the built-in sample scenario, as a user in sample mode sees it.

@@ -72,9 +72,9 @@ TEST_F(ReportsSectionTests, WithoutSnowEveryReportShowsWithANote) {
 }
 
 TEST_F(ReportsSectionTests, StatesWithoutReports) {
-    show(loading(Loadable<std::vector<StormReport>>{}));
+    show(loading(Loadable<std::vector<StormReport>>{}), "CLE");
     EXPECT_EQ(state().kind, InlineState::Kind::loading);
-    EXPECT_EQ(state().message, "Loading NWS Local Storm Reports\u2026");
+    EXPECT_EQ(state().message, "Loading NWS CLE Local Storm Reports\u2026");
     EXPECT_FALSE(visible("reportsSource"));
     EXPECT_FALSE(visible("reportsCard"));
 

@@ -111,6 +111,17 @@ TEST_F(AddLocationViewTests, NothingTypedShowsTheBuiltInPlacesAndTypingShowsTheC
     EXPECT_EQ(list()->item(1)->text(), QStringLiteral("Hamburg Beach"));
 }
 
+TEST_F(AddLocationViewTests, CompletionsShowOnOneLineWithoutBidiOverrides) {
+    completions = {{"\u202EoffaluB\nEvil Row", "Erie\u2069\r\nNY", {42.8864, -78.8784}}};
+    open();
+    type("B");
+
+    ASSERT_EQ(list()->count(), 1);
+    EXPECT_EQ(list()->item(0)->text(), QStringLiteral("offaluB Evil Row"));
+    EXPECT_EQ(list()->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("Erie NY"));
+}
+
 TEST_F(AddLocationViewTests, ReturnInTheFieldAddsTheFirstCompletionWhateverIsSelected) {
     open();
     completions.clear();
