@@ -1,8 +1,19 @@
 #include "ZodezudArir/Providers/ParsedURL.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 namespace velmora {
 
 namespace {
+
+// curl's limits: the longest URL text and the longest scheme it reads.
+constexpr std::size_t maximumLength = 8000000;
+constexpr std::size_t maximumSchemeLength = 40;
+
+// Where a relative reference is resolved, only to reach its path.
+constexpr std::string_view relativeRoot = "https:";
 
 bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -12,6 +23,12 @@ bool isDigit(char c) {
 }
 bool isHexDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int hexValue(char c) {
+    return isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 // RFC 3986: scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), then ":".
@@ -48,23 +65,218 @@ bool hasOnlyURLCharacters(std::string_view text) {
     return true;
 }
 
+// No control character, no space, and not longer than curl reads.
+bool isClean(std::string_view text) {
+    if (text.size() > maximumLength) {
+        return false;
+    }
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "%XX" decoded; a "%" without two hexadecimal digits stays. None when a decoded byte is a
+// control character.
+std::optional<std::string> percentDecoded(std::string_view text) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '%' && i + 2 < text.size() && isHexDigit(text[i + 1]) && isHexDigit(text[i + 2])) {
+            c = static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            return std::nullopt;
+        }
+        decoded += c;
+    }
+    return decoded;
+}
+
+bool isHostName(std::string_view host) {
+    const auto decoded = percentDecoded(host);
+    return decoded && !decoded->empty() &&
+           decoded->find_first_of(" \r\n\t/:#?!@{}[]\\$'\"^`*<>=;,+&()%") == std::string::npos;
+}
+
+// "[address]" or "[address%zone]".
+bool isIPv6Literal(std::string_view host) {
+    if (host.size() < 4 || host.back() != ']') {
+        return false;
+    }
+    std::string_view address = host.substr(1, host.size() - 2);
+    const auto end = address.find_first_not_of("0123456789abcdefABCDEF:.");
+    if (end != std::string_view::npos) {
+        auto zone = address.substr(end);
+        if (zone.front() != '%') {
+            return false;
+        }
+        zone.remove_prefix(startsWith(zone, "%25") && zone.size() > 3 ? 3 : 1);
+        if (zone.empty() || zone.size() > 15 || zone.find(']') != std::string_view::npos) {
+            return false;
+        }
+        address = address.substr(0, end);
+    }
+    in6_addr binary{};
+    return inet_pton(AF_INET6, std::string(address).c_str(), &binary) == 1;
+}
+
+// Empty (the scheme's default), or a decimal number up to 65535.
+bool isPort(std::string_view port) {
+    if (port.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    port.remove_prefix(std::min(port.find_first_not_of('0'), port.size()));
+    if (port.size() > 5) {
+        return false;
+    }
+    int value = 0;
+    for (const char c : port) {
+        value = value * 10 + (c - '0');
+    }
+    return value <= 0xffff;
+}
+
+// [user-info "@"] host [":" port]; the user information ends at the first "@".
+bool isAuthority(std::string_view authority) {
+    if (const auto at = authority.find('@'); at != std::string_view::npos) {
+        authority.remove_prefix(at + 1);
+    }
+    std::size_t hostEnd = authority.find(':');
+    if (startsWith(authority, "[")) {
+        hostEnd = authority.find(']');
+        if (hostEnd == std::string_view::npos) {
+            return false;
+        }
+        ++hostEnd;
+        if (hostEnd < authority.size() && authority[hostEnd] != ':') {
+            return false;
+        }
+    }
+    const auto host = authority.substr(0, hostEnd);
+    const auto port = hostEnd < authority.size() ? authority.substr(hostEnd + 1) : "";
+    return isPort(port) && (startsWith(host, "[") ? isIPv6Literal(host) : isHostName(host));
+}
+
+// The path ends where the query or the fragment begins.
+std::string_view pathOf(std::string_view rest) {
+    return rest.substr(0, rest.find_first_of("?#"));
+}
+
+// RFC 3986 section 5.2.4, as curl applies it to every path it parses.
+std::string withoutDotSegments(std::string_view input) {
+    std::string output;
+    const auto dropLastSegment = [&] {
+        const auto slash = output.rfind('/');
+        output.erase(slash == std::string::npos ? 0 : slash);
+    };
+    while (!input.empty()) {
+        if (startsWith(input, "../")) {
+            input.remove_prefix(3);
+        } else if (startsWith(input, "./")) {
+            input.remove_prefix(2);
+        } else if (startsWith(input, "/./")) {
+            input.remove_prefix(2);
+        } else if (input == "/.") {
+            input = "/";
+        } else if (startsWith(input, "/../")) {
+            input.remove_prefix(3);
+            dropLastSegment();
+        } else if (input == "/..") {
+            input = "/";
+            dropLastSegment();
+        } else if (input == "." || input == "..") {
+            input = {};
+        } else {
+            const auto end = input.find('/', 1);
+            output += input.substr(0, end);
+            input.remove_prefix(end == std::string_view::npos ? input.size() : end);
+        }
+    }
+    return output.empty() ? "/" : output;
+}
+
+bool isDrivePrefix(std::string_view text) {
+    return text.size() >= 2 && isAlpha(text[0]) && (text[1] == ':' || text[1] == '|') &&
+           (text.size() == 2 || text[2] == '/' || text[2] == '\\');
+}
+
+// A "file:" URL: no host but "localhost" or "127.0.0.1", and no drive letter.
+std::optional<std::string> filePath(std::string_view text) {
+    std::string_view path = text.substr(5);
+    if (text.size() <= 6) {
+        return std::nullopt;
+    }
+    if (startsWith(path, "//")) {
+        path.remove_prefix(2);
+        if (!startsWith(path, "/") && !isDrivePrefix(path)) {
+            if (!startsWith(path, "localhost/") && !startsWith(path, "127.0.0.1/")) {
+                return std::nullopt;
+            }
+            path.remove_prefix(9);
+        }
+    }
+    if ((startsWith(path, "/") && isDrivePrefix(path.substr(1))) || isDrivePrefix(path)) {
+        return std::nullopt;
+    }
+    return withoutDotSegments(pathOf(path));
+}
+
+// The path of an absolute URL as curl reads it: one to three slashes after the scheme, then a
+// host that is a name or a bracketed IPv6 address, then an optional port.
+std::optional<std::string> absolutePath(std::string_view text, std::size_t scheme) {
+    if (scheme > maximumSchemeLength || !isClean(text)) {
+        return std::nullopt;
+    }
+    std::string lowerScheme(text.substr(0, scheme));
+    for (char& c : lowerScheme) {
+        c = static_cast<char>(c | 0x20);
+    }
+    if (lowerScheme == "file") {
+        return filePath(text);
+    }
+    std::string_view rest = text.substr(scheme + 1);
+    const auto slashes = std::min(rest.find_first_not_of('/'), rest.size());
+    if (slashes < 1 || slashes > 3) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(slashes);
+    const auto authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+    if (authorityEnd == 0 || !isAuthority(rest.substr(0, authorityEnd))) {
+        return std::nullopt;
+    }
+    return withoutDotSegments(pathOf(rest.substr(authorityEnd)));
+}
+
+// A relative reference's path once resolved against an https root.
+std::optional<std::string> relativePath(std::string_view text) {
+    if (!hasOnlyURLCharacters(text)) {
+        return std::nullopt;
+    }
+    if (startsWith(text, "//")) {
+        return absolutePath(std::string(relativeRoot) + std::string(text), relativeRoot.size() - 1);
+    }
+    const auto path = pathOf(text);
+    return withoutDotSegments(startsWith(path, "/") ? std::string(path) : '/' + std::string(path));
+}
+
 } // namespace
 
 std::optional<ParsedURL> ParsedURL::parse(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;
     }
-    CurlURL url;
     const std::size_t scheme = schemeLength(text);
-    // A relative reference is resolved against a placeholder root only to reach its path.
-    if (scheme == 0 &&
-        (!hasOnlyURLCharacters(text) || !url.set(CURLUPART_URL, "https://relative.invalid/"))) {
+    auto path = scheme == 0 ? relativePath(text) : absolutePath(text, scheme);
+    if (!path) {
         return std::nullopt;
     }
-    if (!url.set(CURLUPART_URL, std::string(text), CURLU_NON_SUPPORT_SCHEME)) {
-        return std::nullopt;
-    }
-    return ParsedURL(text, scheme, std::move(url));
+    return ParsedURL(text, scheme, std::move(*path));
 }
 
 std::optional<std::string_view> ParsedURL::scheme() const {
@@ -75,7 +287,7 @@ std::optional<std::string_view> ParsedURL::scheme() const {
 }
 
 std::string ParsedURL::lastPathComponent() const {
-    const auto path = url_.get(CURLUPART_PATH, CURLU_URLDECODE);
+    const auto path = percentDecoded(path_);
     if (!path) {
         return {};
     }

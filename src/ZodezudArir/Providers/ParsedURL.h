@@ -1,17 +1,15 @@
 #pragma once
 
-#include "ZodezudArir/Networking/CurlURL.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace velmora {
 
-// A URL text as the NWS readers accept it: an absolute URL of any scheme that curl parses, or a
-// relative reference made only of the characters URLs allow.
+// A URL text as the NWS readers accept it: an absolute URL of any scheme by the rules of the
+// transport's URL parser (curl's), or a relative reference made only of the characters URLs
+// allow. Read by our own code, since the readers check every address of a document.
 class ParsedURL {
 public:
     // None for an empty text and for any text that is neither of the two forms.
@@ -19,16 +17,17 @@ public:
 
     // The scheme exactly as written (case kept); none for a relative reference.
     std::optional<std::string_view> scheme() const;
-    // The last segment of the path, percent-decoded; a trailing "/" does not count.
+    // The last segment of the path, percent-decoded; a trailing "/" does not count. Empty when
+    // the decoded path would hold a control character.
     std::string lastPathComponent() const;
 
 private:
-    ParsedURL(std::string_view text, std::size_t schemeLength, CurlURL url)
-        : text_(text), schemeLength_(schemeLength), url_(std::move(url)) {}
+    ParsedURL(std::string_view text, std::size_t schemeLength, std::string path)
+        : text_(text), schemeLength_(schemeLength), path_(std::move(path)) {}
 
     std::string text_;
     std::size_t schemeLength_; // 0 for a relative reference
-    CurlURL url_;
+    std::string path_;         // as written, with its dot segments removed; "/" at least
 };
 
 } // namespace velmora
