@@ -25,7 +25,7 @@ std::optional<std::string> webLink(std::optional<std::string_view> web, std::str
         }
     }
     auto fallback = std::string(alertsSiteSearch) + CurlURL::percentEncoded(id, queryValueAllowed);
-    return ParsedURL::parse(fallback) ? std::optional(std::move(fallback)) : std::nullopt;
+    return ParsedURL::isValid(fallback) ? std::optional(std::move(fallback)) : std::nullopt;
 }
 
 std::vector<std::string> zoneAddresses(NWSDocumentValue zones) {

@@ -162,7 +162,7 @@ bool NWSDocumentValue::boolean() {
 
 std::string_view NWSDocumentValue::url() {
     const auto text = string();
-    if (!ParsedURL::parse(text)) {
+    if (!ParsedURL::isValid(text)) {
         throw MalformedDocument{};
     }
     return text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <array>
 #include <netinet/in.h>
 
 namespace velmora {
@@ -11,9 +12,6 @@ namespace {
 // curl's limits: the longest URL text and the longest scheme it reads.
 constexpr std::size_t maximumLength = 8000000;
 constexpr std::size_t maximumSchemeLength = 40;
-
-// Where a relative reference is resolved, only to reach its path.
-constexpr std::string_view relativeRoot = "https:";
 
 bool isAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -29,6 +27,12 @@ int hexValue(char c) {
 }
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
+}
+
+// Where the first of the characters that end a URL part stands, else the text's end. A plain
+// loop: string_view's own search looks each character up in the set with a call.
+template <class Ends> std::size_t partEnd(std::string_view text, Ends ends) {
+    return static_cast<std::size_t>(std::find_if(text.begin(), text.end(), ends) - text.begin());
 }
 
 // RFC 3986: scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), then ":".
@@ -98,10 +102,27 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return decoded;
 }
 
+// The bytes curl refuses in a host name, once it is percent-decoded.
+constexpr auto notInHostName = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view(" \r\n\t/:#?!@{}[]\\$'\"^`*<>=;,+&()%")) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
 bool isHostName(std::string_view host) {
-    const auto decoded = percentDecoded(host);
-    return decoded && !decoded->empty() &&
-           decoded->find_first_of(" \r\n\t/:#?!@{}[]\\$'\"^`*<>=;,+&()%") == std::string::npos;
+    std::optional<std::string> decoded;
+    if (host.find('%') != std::string_view::npos) {
+        decoded = percentDecoded(host);
+        if (!decoded) {
+            return false;
+        }
+        host = *decoded;
+    }
+    return !host.empty() && std::none_of(host.begin(), host.end(), [](char c) {
+        return notInHostName[static_cast<unsigned char>(c)];
+    });
 }
 
 // "[address]" or "[address%zone]".
@@ -128,7 +149,7 @@ bool isIPv6Literal(std::string_view host) {
 
 // Empty (the scheme's default), or a decimal number up to 65535.
 bool isPort(std::string_view port) {
-    if (port.find_first_not_of("0123456789") != std::string_view::npos) {
+    if (partEnd(port, [](char c) { return !isDigit(c); }) != port.size()) {
         return false;
     }
     port.remove_prefix(std::min(port.find_first_not_of('0'), port.size()));
@@ -165,10 +186,10 @@ bool isAuthority(std::string_view authority) {
 
 // The path ends where the query or the fragment begins.
 std::string_view pathOf(std::string_view rest) {
-    return rest.substr(0, rest.find_first_of("?#"));
+    return rest.substr(0, partEnd(rest, [](char c) { return c == '?' || c == '#'; }));
 }
 
-// RFC 3986 section 5.2.4, as curl applies it to every path it parses.
+// RFC 3986 section 5.2.4, as curl applies it to every path it parses; "/" for no path.
 std::string withoutDotSegments(std::string_view input) {
     std::string output;
     const auto dropLastSegment = [&] {
@@ -206,8 +227,8 @@ bool isDrivePrefix(std::string_view text) {
            (text.size() == 2 || text[2] == '/' || text[2] == '\\');
 }
 
-// A "file:" URL: no host but "localhost" or "127.0.0.1", and no drive letter.
-std::optional<std::string> filePath(std::string_view text) {
+// The path of a "file:" URL: no host but "localhost" or "127.0.0.1", and no drive letter.
+std::optional<std::string_view> filePath(std::string_view text) {
     std::string_view path = text.substr(5);
     if (text.size() <= 6) {
         return std::nullopt;
@@ -224,12 +245,26 @@ std::optional<std::string> filePath(std::string_view text) {
     if ((startsWith(path, "/") && isDrivePrefix(path.substr(1))) || isDrivePrefix(path)) {
         return std::nullopt;
     }
-    return withoutDotSegments(pathOf(path));
+    return pathOf(path);
 }
 
-// The path of an absolute URL as curl reads it: one to three slashes after the scheme, then a
-// host that is a name or a bracketed IPv6 address, then an optional port.
-std::optional<std::string> absolutePath(std::string_view text, std::size_t scheme) {
+// The path after "//" and an authority as curl reads them: one to three slashes, then a host
+// that is a name or a bracketed IPv6 address, then an optional port.
+std::optional<std::string_view> pathAfterAuthority(std::string_view rest) {
+    const auto slashes = std::min(rest.find_first_not_of('/'), rest.size());
+    if (slashes < 1 || slashes > 3) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(slashes);
+    const auto authorityEnd =
+        partEnd(rest, [](char c) { return c == '/' || c == '?' || c == '#'; });
+    if (authorityEnd == 0 || !isAuthority(rest.substr(0, authorityEnd))) {
+        return std::nullopt;
+    }
+    return pathOf(rest.substr(authorityEnd));
+}
+
+std::optional<std::string_view> absolutePath(std::string_view text, std::size_t scheme) {
     if (scheme > maximumSchemeLength || !isClean(text)) {
         return std::nullopt;
     }
@@ -237,46 +272,39 @@ std::optional<std::string> absolutePath(std::string_view text, std::size_t schem
     for (char& c : lowerScheme) {
         c = static_cast<char>(c | 0x20);
     }
-    if (lowerScheme == "file") {
-        return filePath(text);
-    }
-    std::string_view rest = text.substr(scheme + 1);
-    const auto slashes = std::min(rest.find_first_not_of('/'), rest.size());
-    if (slashes < 1 || slashes > 3) {
-        return std::nullopt;
-    }
-    rest.remove_prefix(slashes);
-    const auto authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
-    if (authorityEnd == 0 || !isAuthority(rest.substr(0, authorityEnd))) {
-        return std::nullopt;
-    }
-    return withoutDotSegments(pathOf(rest.substr(authorityEnd)));
+    return lowerScheme == "file" ? filePath(text) : pathAfterAuthority(text.substr(scheme + 1));
 }
 
-// A relative reference's path once resolved against an https root.
-std::optional<std::string> relativePath(std::string_view text) {
+// A relative reference's path, resolved against a root, which gives it a leading "/".
+std::optional<std::string_view> relativePath(std::string_view text) {
     if (!hasOnlyURLCharacters(text)) {
         return std::nullopt;
     }
-    if (startsWith(text, "//")) {
-        return absolutePath(std::string(relativeRoot) + std::string(text), relativeRoot.size() - 1);
+    return startsWith(text, "//") ? pathAfterAuthority(text) : pathOf(text);
+}
+
+// The path of `text` as it is written, or none when the text is no URL.
+std::optional<std::string_view> pathOfURL(std::string_view text, std::size_t scheme) {
+    if (text.empty()) {
+        return std::nullopt;
     }
-    const auto path = pathOf(text);
-    return withoutDotSegments(startsWith(path, "/") ? std::string(path) : '/' + std::string(path));
+    return scheme == 0 ? relativePath(text) : absolutePath(text, scheme);
 }
 
 } // namespace
 
 std::optional<ParsedURL> ParsedURL::parse(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
     const std::size_t scheme = schemeLength(text);
-    auto path = scheme == 0 ? relativePath(text) : absolutePath(text, scheme);
+    const auto path = pathOfURL(text, scheme);
     if (!path) {
         return std::nullopt;
     }
-    return ParsedURL(text, scheme, std::move(*path));
+    return ParsedURL(text, scheme, static_cast<std::size_t>(path->data() - text.data()),
+                     path->size());
+}
+
+bool ParsedURL::isValid(std::string_view text) {
+    return pathOfURL(text, schemeLength(text)).has_value();
 }
 
 std::optional<std::string_view> ParsedURL::scheme() const {
@@ -287,7 +315,9 @@ std::optional<std::string_view> ParsedURL::scheme() const {
 }
 
 std::string ParsedURL::lastPathComponent() const {
-    const auto path = percentDecoded(path_);
+    const auto written = std::string_view(text_).substr(pathStart_, pathLength_);
+    const auto path = percentDecoded(withoutDotSegments(
+        startsWith(written, "/") ? std::string(written) : '/' + std::string(written)));
     if (!path) {
         return {};
     }

@@ -14,6 +14,8 @@ class ParsedURL {
 public:
     // None for an empty text and for any text that is neither of the two forms.
     static std::optional<ParsedURL> parse(std::string_view text);
+    // Whether `parse` accepts the text, without keeping anything of it.
+    static bool isValid(std::string_view text);
 
     // The scheme exactly as written (case kept); none for a relative reference.
     std::optional<std::string_view> scheme() const;
@@ -22,12 +24,16 @@ public:
     std::string lastPathComponent() const;
 
 private:
-    ParsedURL(std::string_view text, std::size_t schemeLength, std::string path)
-        : text_(text), schemeLength_(schemeLength), path_(std::move(path)) {}
+    ParsedURL(std::string_view text, std::size_t schemeLength, std::size_t pathStart,
+              std::size_t pathLength)
+        : text_(text), schemeLength_(schemeLength), pathStart_(pathStart), pathLength_(pathLength) {
+    }
 
     std::string text_;
     std::size_t schemeLength_; // 0 for a relative reference
-    std::string path_;         // as written, with its dot segments removed; "/" at least
+    // The path as written: it may be empty, or lack its leading "/" in a relative reference.
+    std::size_t pathStart_;
+    std::size_t pathLength_;
 };
 
 } // namespace velmora
