@@ -31,8 +31,9 @@ template <class T> T required(std::optional<T> member) {
 // Texts come back as views into the parser's buffer, which outlives every record of one call.
 class NWSDocumentValue {
 public:
-    // Deeper nesting than this fails the read, as simdjson's own validating parser does.
-    static constexpr std::int32_t maximumDepth = 1024;
+    // Deeper nesting than this fails the read, as it does in simdjson's own validating parser
+    // (which stops at 1024 levels, a little deeper than this).
+    static constexpr std::int32_t maximumDepth = 1000;
 
     explicit NWSDocumentValue(simdjson::ondemand::value value) : value_(value) {}
 
@@ -142,6 +143,10 @@ inline std::optional<std::string> ownedText(std::optional<std::string_view> text
 // `finish` raises (WeatherError) pass through unchanged.
 template <class Read, class Finish>
 auto readDocument(std::string_view body, const char* whatFailed, Read&& read, Finish&& finish) {
+    // A byte order mark may open a JSON text; simdjson would take it for content.
+    if (body.starts_with("\xEF\xBB\xBF")) {
+        body.remove_prefix(3);
+    }
     // simdjson reads a little past the end of its input, so it takes a padded copy.
     const simdjson::padded_string padded(body);
     simdjson::ondemand::parser parser;
