@@ -35,6 +35,12 @@ template <class Ends> std::size_t partEnd(std::string_view text, Ends ends) {
     return static_cast<std::size_t>(std::find_if(text.begin(), text.end(), ends) - text.begin());
 }
 
+// Schemes compare without regard to case; `lowerCase` is written in lower case.
+bool isScheme(std::string_view scheme, std::string_view lowerCase) {
+    return std::equal(scheme.begin(), scheme.end(), lowerCase.begin(), lowerCase.end(),
+                      [](char a, char b) { return (a | 0x20) == b; });
+}
+
 // RFC 3986: scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), then ":".
 std::size_t schemeLength(std::string_view text) {
     if (text.empty() || !isAlpha(text.front())) {
@@ -147,24 +153,30 @@ bool isIPv6Literal(std::string_view host) {
     return inet_pton(AF_INET6, std::string(address).c_str(), &binary) == 1;
 }
 
-// Empty (the scheme's default), or a decimal number up to 65535.
-bool isPort(std::string_view port) {
-    if (partEnd(port, [](char c) { return !isDigit(c); }) != port.size()) {
-        return false;
+// A decimal port number up to 65535 (leading zeros allowed); none for anything else.
+std::optional<int> portNumber(std::string_view port) {
+    if (port.empty() || partEnd(port, [](char c) { return !isDigit(c); }) != port.size()) {
+        return std::nullopt;
     }
-    port.remove_prefix(std::min(port.find_first_not_of('0'), port.size()));
+    port.remove_prefix(std::min(port.find_first_not_of('0'), port.size() - 1));
     if (port.size() > 5) {
-        return false;
+        return std::nullopt;
     }
     int value = 0;
     for (const char c : port) {
         value = value * 10 + (c - '0');
     }
-    return value <= 0xffff;
+    return value <= 0xffff ? std::optional(value) : std::nullopt;
 }
 
-// [user-info "@"] host [":" port]; the user information ends at the first "@".
-bool isAuthority(std::string_view authority) {
+struct HostAndPort {
+    std::string_view host;
+    std::string_view port; // empty for none
+};
+
+// [user-info "@"] host [":" port]; the user information ends at the first "@". None when the
+// brackets of an IPv6 host do not close.
+std::optional<HostAndPort> splitAuthority(std::string_view authority) {
     if (const auto at = authority.find('@'); at != std::string_view::npos) {
         authority.remove_prefix(at + 1);
     }
@@ -172,16 +184,22 @@ bool isAuthority(std::string_view authority) {
     if (startsWith(authority, "[")) {
         hostEnd = authority.find(']');
         if (hostEnd == std::string_view::npos) {
-            return false;
+            return std::nullopt;
         }
         ++hostEnd;
         if (hostEnd < authority.size() && authority[hostEnd] != ':') {
-            return false;
+            return std::nullopt;
         }
     }
-    const auto host = authority.substr(0, hostEnd);
-    const auto port = hostEnd < authority.size() ? authority.substr(hostEnd + 1) : "";
-    return isPort(port) && (startsWith(host, "[") ? isIPv6Literal(host) : isHostName(host));
+    return HostAndPort{authority.substr(0, hostEnd),
+                       hostEnd < authority.size() ? authority.substr(hostEnd + 1) : ""};
+}
+
+bool isAuthority(std::string_view authority) {
+    const auto parts = splitAuthority(authority);
+    // An empty port is the scheme's default.
+    return parts && (parts->port.empty() || portNumber(parts->port)) &&
+           (startsWith(parts->host, "[") ? isIPv6Literal(parts->host) : isHostName(parts->host));
 }
 
 // The path ends where the query or the fragment begins.
@@ -268,11 +286,8 @@ std::optional<std::string_view> absolutePath(std::string_view text, std::size_t 
     if (scheme > maximumSchemeLength || !isClean(text)) {
         return std::nullopt;
     }
-    std::string lowerScheme(text.substr(0, scheme));
-    for (char& c : lowerScheme) {
-        c = static_cast<char>(c | 0x20);
-    }
-    return lowerScheme == "file" ? filePath(text) : pathAfterAuthority(text.substr(scheme + 1));
+    return isScheme(text.substr(0, scheme), "file") ? filePath(text)
+                                                    : pathAfterAuthority(text.substr(scheme + 1));
 }
 
 // A relative reference's path, resolved against a root, which gives it a leading "/".
@@ -312,6 +327,39 @@ std::optional<std::string_view> ParsedURL::scheme() const {
         return std::nullopt;
     }
     return std::string_view(text_).substr(0, schemeLength_);
+}
+
+std::string_view ParsedURL::authority() const {
+    const bool hasAuthority =
+        schemeLength_ == 0 ? startsWith(text_, "//") : !isScheme(*scheme(), "file");
+    if (!hasAuthority) {
+        return {};
+    }
+    auto start = schemeLength_ == 0 ? 0 : schemeLength_ + 1;
+    start = std::min(text_.find_first_not_of('/', start), pathStart_);
+    return std::string_view(text_).substr(start, pathStart_ - start);
+}
+
+std::optional<std::string> ParsedURL::host() const {
+    const auto parts = splitAuthority(authority());
+    if (!parts || parts->host.empty()) {
+        return std::nullopt;
+    }
+    return percentDecoded(parts->host);
+}
+
+std::optional<int> ParsedURL::port() const {
+    const auto parts = splitAuthority(authority());
+    if (!parts || parts->host.empty()) {
+        return std::nullopt;
+    }
+    if (!parts->port.empty()) {
+        return portNumber(parts->port);
+    }
+    const auto name = scheme().value_or("");
+    return isScheme(name, "https")  ? std::optional(443)
+           : isScheme(name, "http") ? std::optional(80)
+                                    : std::nullopt;
 }
 
 std::string ParsedURL::lastPathComponent() const {

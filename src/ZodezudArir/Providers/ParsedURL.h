@@ -19,11 +19,19 @@ public:
 
     // The scheme exactly as written (case kept); none for a relative reference.
     std::optional<std::string_view> scheme() const;
+    // The host, percent-decoded; none without an authority (a path, a "file:" URL). Names are
+    // kept as written and addresses unnormalised.
+    std::optional<std::string> host() const;
+    // The port as written, else the default of http (80) or https (443); none otherwise.
+    std::optional<int> port() const;
     // The last segment of the path, percent-decoded; a trailing "/" does not count. Empty when
     // the decoded path would hold a control character.
     std::string lastPathComponent() const;
 
 private:
+    // The user information, host and port, as written; empty when there are none.
+    std::string_view authority() const;
+
     ParsedURL(std::string_view text, std::size_t schemeLength, std::size_t pathStart,
               std::size_t pathLength)
         : text_(text), schemeLength_(schemeLength), pathStart_(pathStart), pathLength_(pathLength) {

@@ -131,6 +131,41 @@ TEST(ParsedURLTests, ReadsAbsoluteURLsAsCurlDoes) {
     }
 }
 
+TEST(ParsedURLTests, ReadsHostAndPortAsCurlDoes) {
+    for (const std::string text : {
+             "https://api.weather.gov/zones/forecast/NYZ010",
+             "HTTPS://api.weather.gov/x",
+             "https://API.Weather.gov/x",
+             "https://api.weather.gov:443/x",
+             "https://api.weather.gov:0443/x",
+             "https://api.weather.gov:/x",
+             "https://api.weather.gov:8443",
+             "http://api.weather.gov/x",
+             "http://api.weather.gov?x",
+             "https://api.weather.gov#x",
+             "https://api.weather.gov@example.com/x",
+             "https://user:pass@api.weather.gov:443/x",
+             "https://api%2eweather.gov/x",
+             "https:/api.weather.gov/x",
+             "https:///api.weather.gov/x",
+             "https://api.weather.gov.example.com/x",
+             "custom://api.weather.gov/x",
+             "custom://api.weather.gov:99/x",
+         }) {
+        SCOPED_TRACE(text);
+        const auto url = ParsedURL::parse(text);
+        CurlURL curl;
+        ASSERT_TRUE(url);
+        ASSERT_TRUE(curl.set(CURLUPART_URL, text, CURLU_NON_SUPPORT_SCHEME));
+        EXPECT_EQ(url->host(), curl.get(CURLUPART_HOST));
+        const auto port = curl.get(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+        EXPECT_EQ(url->port(), port ? std::optional(std::stoi(*port)) : std::nullopt);
+    }
+    EXPECT_EQ(ParsedURL::parse("/zones/forecast/NYZ010")->host(), std::nullopt);
+    EXPECT_EQ(ParsedURL::parse("//api.weather.gov/x")->host(), "api.weather.gov");
+    EXPECT_EQ(ParsedURL::parse("file:///var/tmp/x")->host(), std::nullopt);
+}
+
 TEST(ParsedURLTests, ResolvesRelativeReferencesAsCurlDoes) {
     for (const std::string text : {
              "stations/KBUF",
