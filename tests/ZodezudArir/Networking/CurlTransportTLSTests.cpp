@@ -3,6 +3,7 @@
 #include "ZodezudArir/Support/Bytes.h"
 #include "ZodezudArir/Support/TemporaryFolder.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -96,7 +97,8 @@ protected:
         std::unique_lock lock(mutex);
         ++waiting;
         arrived.notify_all();
-        arrived.wait(lock, [this] { return waiting >= together; });
+        // A transport that never opens them all fails the test instead of hanging it.
+        arrived.wait_for(lock, std::chrono::minutes(1), [this] { return waiting >= together; });
     }
 
     std::string placeURL() const { return "https://127.0.0.1:" + std::to_string(port) + "/place"; }
