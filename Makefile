@@ -20,7 +20,7 @@ test: deps
 # Code that shares state across threads runs its tests under TSan: the HTTP client, cache and
 # transport, the worker pool, the main queue and the ordered writer, the application model with
 # its loads, the radar controller, the storage, and the per-thread date formatters and shapes.
-TSAN_TESTS = HTTPClientTests ResponseCacheTests CurlTransportTests WorkerPoolTests \
+TSAN_TESTS = HTTPClientTests ResponseCacheTests CurlTransportTests CurlTransportTLSTests WorkerPoolTests \
 	QtMainQueueTests OrderedWriterTests AppModelJournalTests AppModelLoadingTests \
 	AppModelPlacesTests AppModelRegionalTests AppModelSchedulerTests AppModelSettingsTests \
 	AppModelStartupTests RadarControllerTests JSONFileStoreTests JournalStoreTests \

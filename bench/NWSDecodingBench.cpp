@@ -18,6 +18,13 @@ constexpr const char* nationalAlerts =
 constexpr const char* nationalAlertsWithTimes =
     "derived/wxgov_alerts_active_national_529_anchored-2025-12-15T21-53Z.json";
 constexpr const char* rawGrid = "nws-api/wxgov_gridpoints_FWD_89,104_raw_2025.json";
+// A point's text forecast, hourly forecast and grid data with real times.
+constexpr const char* forecastWithTimes =
+    "derived/wxgov_gridpoints_ALY_71,67_forecast_anchored-2026-07-17T20-44Z.json";
+constexpr const char* hourlyWithTimes =
+    "derived/wxgov_gridpoints_ALY_71,67_forecast_hourly_anchored-2026-07-17T20-44Z.json";
+constexpr const char* rawGridWithTimes =
+    "derived/wxgov_gridpoints_ALY_71,67_raw_anchored-2026-07-17T20-44Z.json";
 
 // The recorded document's bytes; empty when the fixtures folder is not on this machine.
 std::string recorded(const char* relativePath) {
@@ -65,11 +72,39 @@ void BM_DecodeRawGrid(benchmark::State& state) {
             [](const std::string& body) { return NWSDecoding::gridForecast(body); });
 }
 
+void BM_ParseForecast(benchmark::State& state) {
+    measure(state, forecastWithTimes, parseOnly);
+}
+void BM_DecodeForecast(benchmark::State& state) {
+    measure(state, forecastWithTimes,
+            [](const std::string& body) { return NWSDecoding::forecast(body); });
+}
+void BM_ParseHourlyForecast(benchmark::State& state) {
+    measure(state, hourlyWithTimes, parseOnly);
+}
+void BM_DecodeHourlyForecast(benchmark::State& state) {
+    measure(state, hourlyWithTimes,
+            [](const std::string& body) { return NWSDecoding::forecast(body); });
+}
+void BM_ParseRawGridWithTimes(benchmark::State& state) {
+    measure(state, rawGridWithTimes, parseOnly);
+}
+void BM_DecodeRawGridWithTimes(benchmark::State& state) {
+    measure(state, rawGridWithTimes,
+            [](const std::string& body) { return NWSDecoding::gridForecast(body); });
+}
+
 BENCHMARK(BM_ParseNationalAlerts);
 BENCHMARK(BM_DecodeNationalAlerts);
 BENCHMARK(BM_ParseNationalAlertsWithTimes);
 BENCHMARK(BM_DecodeNationalAlertsWithTimes);
 BENCHMARK(BM_ParseRawGrid);
 BENCHMARK(BM_DecodeRawGrid);
+BENCHMARK(BM_ParseForecast);
+BENCHMARK(BM_DecodeForecast);
+BENCHMARK(BM_ParseHourlyForecast);
+BENCHMARK(BM_DecodeHourlyForecast);
+BENCHMARK(BM_ParseRawGridWithTimes);
+BENCHMARK(BM_DecodeRawGridWithTimes);
 
 } // namespace

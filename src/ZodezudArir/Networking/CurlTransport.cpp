@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <filesystem>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -23,11 +25,15 @@ constexpr long maxConnectionsPerHost = 6;
 constexpr long maxRedirects = 20;
 constexpr std::chrono::milliseconds longestPoll{1000};
 
-CURLM* makeMultiHandle() {
+void initializeCurl() {
     static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (initialized != CURLE_OK) {
         throw std::runtime_error("libcurl could not be initialised");
     }
+}
+
+CURLM* makeMultiHandle() {
+    initializeCurl();
     CURLM* multi = curl_multi_init();
     if (!multi) {
         throw std::bad_alloc();
@@ -206,11 +212,12 @@ struct CurlTransport::Transfer {
     }
 };
 
-CurlTransport::CurlTransport(double idleTimeout, double totalTimeout, std::size_t maxBodyBytes)
+CurlTransport::CurlTransport(double idleTimeout, double totalTimeout, std::size_t maxBodyBytes,
+                             std::string caBundle)
     : idleTimeout_(steadyDuration(idleTimeout)),
       totalTimeout_(std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::duration<double>(totalTimeout))),
-      maxBodyBytes_(maxBodyBytes), multi_(makeMultiHandle()),
+      maxBodyBytes_(maxBodyBytes), caBundle_(std::move(caBundle)), multi_(makeMultiHandle()),
       worker_([this](std::stop_token stop) { run(stop); }) {}
 
 CurlTransport::~CurlTransport() {
@@ -218,6 +225,18 @@ CurlTransport::~CurlTransport() {
     curl_multi_wakeup(multi_);
     worker_.join();
     curl_multi_cleanup(multi_);
+}
+
+std::string CurlTransport::systemCABundle() {
+    initializeCurl();
+    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(),
+                                                                   &curl_easy_cleanup);
+    char* bundle = nullptr;
+    if (!easy || curl_easy_getinfo(easy.get(), CURLINFO_CAINFO, &bundle) != CURLE_OK || !bundle) {
+        return {};
+    }
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(bundle, ignored) ? std::string(bundle) : std::string();
 }
 
 HTTPTransport::Reply CurlTransport::send(const HTTPRequest& request, std::stop_token stop) {
@@ -260,6 +279,13 @@ CurlTransport::makeTransfer(const HTTPRequest& request) const {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caBundle_.empty()) {
+        // Debian's libcurl names a CA folder besides the bundle, and while a folder is named
+        // curl keeps no CA store: it would read the whole bundle again for every connection.
+        // With the bundle alone, the multi handle reads it once and keeps the store.
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle_.c_str());
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // every encoding curl can decode
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeout_.count()));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

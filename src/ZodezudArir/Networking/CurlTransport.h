@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <stop_token>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -25,9 +26,11 @@ public:
     // (or the request's own time-out interval when that is shorter), or after
     // `totalTimeout` seconds in all. A body that decodes to more than `maxBodyBytes` ends its
     // transfer: neither an endless stream nor a small compressed body that inflates without
-    // limit can take all memory.
+    // limit can take all memory. Servers are trusted by the certificates of `caBundle`, a
+    // file read once for the transport; an empty name leaves libcurl's own choice.
     explicit CurlTransport(double idleTimeout = 20, double totalTimeout = 45,
-                           std::size_t maxBodyBytes = defaultMaxBodyBytes);
+                           std::size_t maxBodyBytes = defaultMaxBodyBytes,
+                           std::string caBundle = systemCABundle());
     ~CurlTransport() override;
 
     CurlTransport(const CurlTransport&) = delete;
@@ -36,6 +39,9 @@ public:
     // Only http and https URLs are loaded; any other scheme fails with
     // WeatherError::decoding("a non-HTTP response") before anything is sent.
     Reply send(const HTTPRequest& request, std::stop_token stop) override;
+
+    // The CA bundle file libcurl was built to use, when it is on this machine; else empty.
+    static std::string systemCABundle();
 
 private:
     struct Transfer;
@@ -53,6 +59,7 @@ private:
     const std::chrono::steady_clock::duration idleTimeout_;
     const std::chrono::milliseconds totalTimeout_;
     const std::size_t maxBodyBytes_;
+    const std::string caBundle_;
     CURLM* const multi_;
 
     // Guards `incoming_` and each transfer's cancel request and completion.

@@ -1,13 +1,11 @@
 #include "ZodezudArir/Networking/CurlURL.h"
 #include "ZodezudArir/Providers/NWSDecoding.h"
-#include "ZodezudArir/Providers/NWSDocumentObject.h"
+#include "ZodezudArir/Providers/NWSDocumentValue.h"
 #include "ZodezudArir/Providers/ParsedURL.h"
 
 namespace velmora::NWSDecoding {
 
 namespace {
-
-using json = nlohmann::json;
 
 // The public alerts site, where a person reads an alert (not the API's host).
 constexpr std::string_view alertsSiteSearch = "https://alerts.weather.gov/search?id=";
@@ -27,99 +25,158 @@ std::optional<std::string> webLink(std::optional<std::string_view> web, std::str
         }
     }
     auto fallback = std::string(alertsSiteSearch) + CurlURL::percentEncoded(id, queryValueAllowed);
-    return ParsedURL::parse(fallback) ? std::optional(std::move(fallback)) : std::nullopt;
+    return ParsedURL::isValid(fallback) ? std::optional(std::move(fallback)) : std::nullopt;
 }
 
-std::vector<std::string> zoneAddresses(const json::array_t* zones) {
+std::vector<std::string> zoneAddresses(NWSDocumentValue zones) {
     std::vector<std::string> addresses;
-    if (zones) {
-        addresses.reserve(zones->size());
-        for (const auto& zone : *zones) {
-            addresses.emplace_back(NWSDocumentObject::url(zone));
-        }
-    }
+    zones.forEachElement([&](NWSDocumentValue zone) { addresses.emplace_back(zone.url()); });
     return addresses;
 }
 
-std::vector<std::string> referenceIdentifiers(const json::array_t* references) {
+std::vector<std::string> referenceIdentifiers(NWSDocumentValue references) {
     std::vector<std::string> identifiers;
-    if (references) {
-        for (const auto& reference : *references) {
-            if (const auto identifier = NWSDocumentObject(reference).optionalString("identifier")) {
+    references.forEachElement([&](NWSDocumentValue reference) {
+        reference.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+            if (key != "identifier") {
+                return false;
+            }
+            if (const auto identifier = member.optionalString()) {
                 identifiers.emplace_back(*identifier);
             }
-        }
-    }
+            return true;
+        });
+    });
     return identifiers;
 }
 
+// The members of a feature's "properties" that an alert is made of.
+struct AlertProps {
+    std::optional<std::string_view> id;
+    std::optional<std::string_view> event;
+    std::optional<std::string_view> headline;
+    std::optional<std::string_view> description;
+    std::optional<std::string_view> instruction;
+    std::optional<std::string_view> severity;
+    std::optional<std::string_view> urgency;
+    std::optional<std::string_view> certainty;
+    std::optional<std::string_view> status;
+    std::optional<std::string_view> messageType;
+    std::optional<std::string_view> sent;
+    std::optional<std::string_view> effective;
+    std::optional<std::string_view> onset;
+    std::optional<std::string_view> expires;
+    std::optional<std::string_view> ends;
+    std::optional<std::string_view> senderName;
+    std::optional<std::string_view> areaDescription;
+    std::vector<std::string> affectedZones;
+    std::vector<std::string> references;
+    std::optional<std::string_view> web;
+};
+
+// The text members of the properties, by key.
+constexpr std::pair<std::string_view, std::optional<std::string_view> AlertProps::*> textMembers[] =
+    {
+        {"id", &AlertProps::id},
+        {"event", &AlertProps::event},
+        {"headline", &AlertProps::headline},
+        {"description", &AlertProps::description},
+        {"instruction", &AlertProps::instruction},
+        {"severity", &AlertProps::severity},
+        {"urgency", &AlertProps::urgency},
+        {"certainty", &AlertProps::certainty},
+        {"status", &AlertProps::status},
+        {"messageType", &AlertProps::messageType},
+        {"sent", &AlertProps::sent},
+        {"effective", &AlertProps::effective},
+        {"onset", &AlertProps::onset},
+        {"expires", &AlertProps::expires},
+        {"ends", &AlertProps::ends},
+        {"senderName", &AlertProps::senderName},
+        {"areaDesc", &AlertProps::areaDescription},
+        {"web", &AlertProps::web},
+};
+
+AlertProps readProps(NWSDocumentValue value) {
+    AlertProps props;
+    value.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key == "affectedZones") {
+            props.affectedZones =
+                member.optional(zoneAddresses).value_or(std::vector<std::string>());
+            return true;
+        }
+        if (key == "references") {
+            props.references =
+                member.optional(referenceIdentifiers).value_or(std::vector<std::string>());
+            return true;
+        }
+        return readMember(textMembers, key, props, [&] { return member.optionalString(); });
+    });
+    return props;
+}
+
 // One feature; none when it names no identifier or no event.
-std::optional<WeatherAlert> readAlert(const json& value) {
-    const NWSDocumentObject feature(value);
-    const auto featureID = feature.optionalString("id");
-    const auto props = feature.requiredObject("properties");
-    auto geometry = feature.optionalGeometry("geometry");
+std::optional<WeatherAlert> readAlert(NWSDocumentValue feature) {
+    std::optional<std::string_view> featureID;
+    std::optional<AlertProps> props;
+    std::optional<GeoJSONGeometry> geometry;
+    feature.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key == "id") {
+            featureID = member.optionalString();
+        } else if (key == "properties") {
+            props = member.optional(readProps);
+        } else if (key == "geometry") {
+            geometry = member.optionalGeometry();
+        } else {
+            return false;
+        }
+        return true;
+    });
+    if (!props) {
+        throw MalformedDocument{};
+    }
 
-    const auto propsID = props.optionalString("id");
-    const auto event = props.optionalString("event");
-    const auto headline = props.optionalString("headline");
-    const auto description = props.optionalString("description");
-    const auto instruction = props.optionalString("instruction");
-    const auto severity = props.optionalString("severity");
-    const auto urgency = props.optionalString("urgency");
-    const auto certainty = props.optionalString("certainty");
-    const auto status = props.optionalString("status");
-    const auto messageType = props.optionalString("messageType");
-    const auto sent = props.optionalString("sent");
-    const auto effective = props.optionalString("effective");
-    const auto onset = props.optionalString("onset");
-    const auto expires = props.optionalString("expires");
-    const auto ends = props.optionalString("ends");
-    const auto senderName = props.optionalString("senderName");
-    const auto areaDescription = props.optionalString("areaDesc");
-    auto affectedZones = zoneAddresses(props.optionalArray("affectedZones"));
-    auto references = referenceIdentifiers(props.optionalArray("references"));
-    const auto web = props.optionalString("web");
-
-    const auto id = propsID ? propsID : featureID;
-    if (!id || !event) {
+    const auto id = props->id ? props->id : featureID;
+    if (!id || !props->event) {
         return std::nullopt;
     }
     return WeatherAlert{
         .id = std::string(*id),
-        .event = std::string(*event),
-        .headline = ownedText(headline),
-        .description = std::string(description.value_or("")),
-        .instruction = ownedText(instruction),
-        .severity = std::string(severity.value_or("Unknown")),
-        .urgency = std::string(urgency.value_or("Unknown")),
-        .certainty = std::string(certainty.value_or("Unknown")),
-        .status = std::string(status.value_or("Actual")),
-        .messageType = std::string(messageType.value_or("Alert")),
-        .sent = date(sent),
-        .effective = date(effective),
-        .onset = date(onset),
-        .expires = date(expires),
-        .ends = date(ends),
-        .senderName = ownedText(senderName),
-        .areaDescription = std::string(areaDescription.value_or("")),
-        .affectedZones = std::move(affectedZones),
+        .event = std::string(*props->event),
+        .headline = ownedText(props->headline),
+        .description = std::string(props->description.value_or("")),
+        .instruction = ownedText(props->instruction),
+        .severity = std::string(props->severity.value_or("Unknown")),
+        .urgency = std::string(props->urgency.value_or("Unknown")),
+        .certainty = std::string(props->certainty.value_or("Unknown")),
+        .status = std::string(props->status.value_or("Actual")),
+        .messageType = std::string(props->messageType.value_or("Alert")),
+        .sent = date(props->sent),
+        .effective = date(props->effective),
+        .onset = date(props->onset),
+        .expires = date(props->expires),
+        .ends = date(props->ends),
+        .senderName = ownedText(props->senderName),
+        .areaDescription = std::string(props->areaDescription.value_or("")),
+        .affectedZones = std::move(props->affectedZones),
         .geometry = geometry ? std::move(geometry->shape) : std::nullopt,
-        .webURL = webLink(web, *id),
-        .references = std::move(references),
+        .webURL = webLink(props->web, *id),
+        .references = std::move(props->references),
     };
 }
 
-std::vector<WeatherAlert> readAlerts(const json& document) {
-    const auto& features = NWSDocumentObject(document).requiredArray("features");
+std::vector<WeatherAlert> readFeatures(NWSDocumentValue features) {
     std::vector<WeatherAlert> alerts;
-    alerts.reserve(features.size());
-    for (const auto& feature : features) {
+    features.forEachElement([&](NWSDocumentValue feature) {
         if (auto alert = readAlert(feature)) {
             alerts.push_back(std::move(*alert));
         }
-    }
+    });
     return alerts;
+}
+
+std::vector<WeatherAlert> readAlerts(NWSDocumentValue document) {
+    return document.requiredMember("features", readFeatures);
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "ZodezudArir/Providers/NWSDecoding.h"
-#include "ZodezudArir/Providers/NWSDocumentObject.h"
+#include "ZodezudArir/Providers/NWSDocumentValue.h"
 
 #include <cmath>
 
 namespace velmora::NWSDecoding {
 
 namespace {
-
-using json = nlohmann::json;
 
 // Only "C" exactly means Celsius; every other unit, and none, is Fahrenheit. A temperature that
 // is not finite, before or after the conversion, is not reported.
@@ -20,56 +18,114 @@ std::optional<double> celsius(std::optional<double> temperature,
     return std::isfinite(converted) ? std::optional(converted) : std::nullopt;
 }
 
-// One period record; none when its start or end cannot be read.
-std::optional<ForecastPeriod> readPeriod(const json& value) {
-    const NWSDocumentObject period(value);
-    const auto number = period.requiredInteger("number");
-    const auto name = period.optionalString("name");
-    const auto startText = period.requiredString("startTime");
-    const auto endText = period.requiredString("endTime");
-    const auto isDaytime = period.optionalBool("isDaytime");
-    const auto temperature = period.optionalNumber("temperature");
-    const auto temperatureUnit = period.optionalString("temperatureUnit");
-    const auto windSpeed = period.optionalString("windSpeed");
-    const auto windDirection = period.optionalString("windDirection");
-    const auto shortForecast = period.optionalString("shortForecast");
-    const auto detailedForecast = period.optionalString("detailedForecast");
-    const auto precipitation = period.optionalQuantity("probabilityOfPrecipitation");
-    const auto icon = period.optionalURL("icon");
+// The members of one period record.
+struct PeriodRecord {
+    std::optional<std::int64_t> number;
+    std::optional<std::string_view> name;
+    std::optional<std::string_view> startTime;
+    std::optional<std::string_view> endTime;
+    std::optional<bool> isDaytime;
+    std::optional<double> temperature;
+    std::optional<std::string_view> temperatureUnit;
+    std::optional<std::string_view> windSpeed;
+    std::optional<std::string_view> windDirection;
+    std::optional<std::string_view> shortForecast;
+    std::optional<std::string_view> detailedForecast;
+    std::optional<Quantity> precipitation;
+    std::optional<std::string_view> icon;
+};
 
-    const auto start = date(startText);
-    const auto end = date(endText);
+// The text members of a period record, by key.
+constexpr std::pair<std::string_view, std::optional<std::string_view> PeriodRecord::*>
+    textMembers[] = {
+        {"name", &PeriodRecord::name},
+        {"startTime", &PeriodRecord::startTime},
+        {"endTime", &PeriodRecord::endTime},
+        {"temperatureUnit", &PeriodRecord::temperatureUnit},
+        {"windSpeed", &PeriodRecord::windSpeed},
+        {"windDirection", &PeriodRecord::windDirection},
+        {"shortForecast", &PeriodRecord::shortForecast},
+        {"detailedForecast", &PeriodRecord::detailedForecast},
+};
+
+bool readPeriodMember(std::string_view key, NWSDocumentValue& member, PeriodRecord& period) {
+    if (key == "number") {
+        period.number = member.optionalInteger();
+    } else if (key == "isDaytime") {
+        period.isDaytime = member.optionalBool();
+    } else if (key == "temperature") {
+        period.temperature = member.optionalNumber();
+    } else if (key == "probabilityOfPrecipitation") {
+        period.precipitation = member.optionalQuantity();
+    } else if (key == "icon") {
+        period.icon = member.optionalURL();
+    } else {
+        return readMember(textMembers, key, period, [&] { return member.optionalString(); });
+    }
+    return true;
+}
+
+// One period record; none when its start or end cannot be read.
+std::optional<ForecastPeriod> readPeriod(NWSDocumentValue value) {
+    PeriodRecord period;
+    value.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        return readPeriodMember(key, member, period);
+    });
+    const auto number = required(period.number);
+    const auto start = date(required(period.startTime));
+    const auto end = date(required(period.endTime));
     if (!start || !end) {
         return std::nullopt;
     }
     return ForecastPeriod{
         .number = number,
-        .name = std::string(name.value_or("")),
+        .name = std::string(period.name.value_or("")),
         .start = *start,
         .end = *end,
-        .isDaytime = isDaytime.value_or(true),
-        .temperatureC = celsius(temperature, temperatureUnit),
-        .windSpeedText = ownedText(windSpeed),
-        .windDirectionText = ownedText(windDirection),
-        .shortForecast = std::string(shortForecast.value_or("")),
-        .detailedForecast = std::string(detailedForecast.value_or("")),
-        .precipitationChance = precipitation ? precipitation->value : std::nullopt,
-        .iconURL = ownedText(icon),
+        .isDaytime = period.isDaytime.value_or(true),
+        .temperatureC = celsius(period.temperature, period.temperatureUnit),
+        .windSpeedText = ownedText(period.windSpeed),
+        .windDirectionText = ownedText(period.windDirection),
+        .shortForecast = std::string(period.shortForecast.value_or("")),
+        .detailedForecast = std::string(period.detailedForecast.value_or("")),
+        .precipitationChance = period.precipitation ? period.precipitation->value : std::nullopt,
+        .iconURL = ownedText(period.icon),
     };
 }
 
-Forecast readForecast(const json& document) {
-    const auto props = NWSDocumentObject(document).requiredObject("properties");
-    const auto updateTime = props.optionalString("updateTime");
-    const auto updated = props.optionalString("updated");
-    // "updated" stands in only for a missing "updateTime", not for an unreadable one.
-    Forecast result{.updated = date(updateTime ? updateTime : updated), .periods = {}};
-    for (const auto& period : props.requiredArray("periods")) {
+std::vector<ForecastPeriod> readPeriods(NWSDocumentValue value) {
+    std::vector<ForecastPeriod> periods;
+    value.forEachElement([&](NWSDocumentValue period) {
         if (auto converted = readPeriod(period)) {
-            result.periods.push_back(std::move(*converted));
+            periods.push_back(std::move(*converted));
         }
-    }
-    return result;
+    });
+    return periods;
+}
+
+Forecast readProperties(NWSDocumentValue value) {
+    std::optional<std::string_view> updateTime;
+    std::optional<std::string_view> updated;
+    std::optional<std::vector<ForecastPeriod>> periods;
+    value.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key == "updateTime") {
+            updateTime = member.optionalString();
+        } else if (key == "updated") {
+            updated = member.optionalString();
+        } else if (key == "periods") {
+            periods = member.optional(readPeriods);
+        } else {
+            return false;
+        }
+        return true;
+    });
+    // "updated" stands in only for a missing "updateTime", not for an unreadable one.
+    return Forecast{.updated = date(updateTime ? updateTime : updated),
+                    .periods = required(std::move(periods))};
+}
+
+Forecast readForecast(NWSDocumentValue document) {
+    return document.requiredMember("properties", readProperties);
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "ZodezudArir/Models/UnicodeText.h"
 #include "ZodezudArir/Providers/NWSDecoding.h"
-#include "ZodezudArir/Providers/NWSDocumentObject.h"
+#include "ZodezudArir/Providers/NWSDocumentValue.h"
 #include "ZodezudArir/Providers/ParsedURL.h"
 
 namespace velmora::NWSDecoding {
 
 namespace {
-
-using json = nlohmann::json;
 
 std::optional<std::string> presentWeather(std::optional<std::string_view> description) {
     if (!description) {
@@ -18,53 +16,102 @@ std::optional<std::string> presentWeather(std::optional<std::string_view> descri
     return trimmed.empty() ? std::nullopt : std::optional<std::string>(trimmed);
 }
 
+// The members of an observation's "properties".
+struct ObservationProps {
+    std::optional<std::string_view> stationId;
+    std::optional<std::string_view> stationName;
+    std::optional<std::string_view> station;
+    std::optional<std::string_view> timestamp;
+    std::optional<std::string_view> textDescription;
+    StationObservation values; // the eleven quantities, in the model's units
+};
+
 // "stationId", else the last path component of the "station" address, else "?".
-std::string stationID(const NWSDocumentObject& props) {
-    if (const auto id = props.optionalString("stationId")) {
-        return std::string(*id);
+std::string stationID(const ObservationProps& props) {
+    if (props.stationId) {
+        return std::string(*props.stationId);
     }
-    if (const auto station = props.optionalString("station")) {
-        const auto address = ParsedURL::parse(*station);
-        return address ? address->lastPathComponent() : std::string(*station);
+    if (props.station) {
+        const auto address = ParsedURL::parse(*props.station);
+        return address ? address->lastPathComponent() : std::string(*props.station);
     }
     return "?";
 }
 
-StationObservation readObservation(const json& document) {
-    const NWSDocumentObject feature(document);
-    const auto props = feature.requiredObject("properties");
-    const auto geometry = feature.optionalGeometry("geometry");
-    const auto timestampText = props.optionalString("timestamp");
-    auto observation = StationObservation{
-        .stationID = stationID(props),
-        .stationName = ownedText(props.optionalString("stationName")),
-        .stationCoordinate = geometry ? geometry->point : std::nullopt,
-        .timestamp = {}, // set below, once the whole record has read
-        .textDescription = presentWeather(props.optionalString("textDescription")),
-        .temperatureC = normalized(props.optionalQuantity("temperature")),
-        .dewpointC = normalized(props.optionalQuantity("dewpoint")),
-        .windDirectionDegrees = normalized(props.optionalQuantity("windDirection")),
-        .windSpeedKmh = normalized(props.optionalQuantity("windSpeed")),
-        .windGustKmh = normalized(props.optionalQuantity("windGust")),
-        .windChillC = normalized(props.optionalQuantity("windChill")),
-        .heatIndexC = normalized(props.optionalQuantity("heatIndex")),
-        .relativeHumidity = normalized(props.optionalQuantity("relativeHumidity")),
-        .visibilityMeters = normalized(props.optionalQuantity("visibility")),
-        .pressurePa = normalized(props.optionalQuantity("barometricPressure")),
-        .precipitationLast3hMM = normalized(props.optionalQuantity("precipitationLast3Hours")),
-    };
-    const auto timestamp = date(timestampText);
+constexpr std::pair<std::string_view, std::optional<std::string_view> ObservationProps::*>
+    textMembers[] = {
+        {"stationId", &ObservationProps::stationId},
+        {"stationName", &ObservationProps::stationName},
+        {"station", &ObservationProps::station},
+        {"timestamp", &ObservationProps::timestamp},
+        {"textDescription", &ObservationProps::textDescription},
+};
+
+constexpr std::pair<std::string_view, std::optional<double> StationObservation::*>
+    quantityMembers[] = {
+        {"temperature", &StationObservation::temperatureC},
+        {"dewpoint", &StationObservation::dewpointC},
+        {"windDirection", &StationObservation::windDirectionDegrees},
+        {"windSpeed", &StationObservation::windSpeedKmh},
+        {"windGust", &StationObservation::windGustKmh},
+        {"windChill", &StationObservation::windChillC},
+        {"heatIndex", &StationObservation::heatIndexC},
+        {"relativeHumidity", &StationObservation::relativeHumidity},
+        {"visibility", &StationObservation::visibilityMeters},
+        {"barometricPressure", &StationObservation::pressurePa},
+        {"precipitationLast3Hours", &StationObservation::precipitationLast3hMM},
+};
+
+ObservationProps readProps(NWSDocumentValue value) {
+    ObservationProps props;
+    value.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        return readMember(textMembers, key, props, [&] { return member.optionalString(); }) ||
+               readMember(quantityMembers, key, props.values,
+                          [&] { return normalized(member.optionalQuantity()); });
+    });
+    return props;
+}
+
+// The document's records, before the time is required.
+struct ObservationRecord {
+    ObservationProps props;
+    std::optional<GeoJSONGeometry> geometry;
+};
+
+ObservationRecord readObservation(NWSDocumentValue document) {
+    std::optional<ObservationProps> props;
+    std::optional<GeoJSONGeometry> geometry;
+    document.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key == "properties") {
+            props = member.optional(readProps);
+        } else if (key == "geometry") {
+            geometry = member.optionalGeometry();
+        } else {
+            return false;
+        }
+        return true;
+    });
+    return ObservationRecord{.props = required(std::move(props)), .geometry = std::move(geometry)};
+}
+
+StationObservation makeObservation(ObservationRecord record) {
+    const auto timestamp = date(record.props.timestamp);
     if (!timestamp) {
         throw WeatherError::decoding("the observation time");
     }
+    auto observation = std::move(record.props.values);
+    observation.stationID = stationID(record.props);
+    observation.stationName = ownedText(record.props.stationName);
+    observation.stationCoordinate = record.geometry ? record.geometry->point : std::nullopt;
     observation.timestamp = *timestamp;
+    observation.textDescription = presentWeather(record.props.textDescription);
     return observation;
 }
 
 } // namespace
 
 StationObservation observation(std::string_view body) {
-    return readDocument(body, "the observation", readObservation);
+    return readDocument(body, "the observation", readObservation, makeObservation);
 }
 
 } // namespace velmora::NWSDecoding

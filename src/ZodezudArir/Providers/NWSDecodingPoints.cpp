@@ -1,11 +1,9 @@
 #include "ZodezudArir/Providers/NWSDecoding.h"
-#include "ZodezudArir/Providers/NWSDocumentObject.h"
+#include "ZodezudArir/Providers/NWSDocumentValue.h"
 
 namespace velmora::NWSDecoding {
 
 namespace {
-
-using json = nlohmann::json;
 
 // The members of a points document's "properties" that a PointInfo is made of.
 struct PointsProps {
@@ -23,29 +21,66 @@ struct PointsProps {
     std::optional<std::string_view> state;
 };
 
-PointsProps readPointsProps(const NWSDocumentObject& props) {
-    std::optional<std::string_view> city;
-    std::optional<std::string_view> state;
-    if (const auto relative = props.optionalObject("relativeLocation")) {
-        if (const auto place = relative->optionalObject("properties")) {
-            city = place->optionalString("city");
-            state = place->optionalString("state");
+// "relativeLocation": its "properties", when present, name the city and state.
+void readRelativeLocation(NWSDocumentValue relative, PointsProps& props) {
+    relative.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key != "properties") {
+            return false;
         }
+        props.city = props.state = std::nullopt;
+        if (member.isNull()) {
+            return true;
+        }
+        member.forEachMember([&](std::string_view placeKey, NWSDocumentValue& place) {
+            if (placeKey == "city") {
+                props.city = place.optionalString();
+            } else if (placeKey == "state") {
+                props.state = place.optionalString();
+            } else {
+                return false;
+            }
+            return true;
+        });
+        return true;
+    });
+}
+
+constexpr std::pair<std::string_view, std::optional<std::string_view> PointsProps::*> urlMembers[] =
+    {
+        {"forecast", &PointsProps::forecast},
+        {"forecastHourly", &PointsProps::forecastHourly},
+        {"forecastGridData", &PointsProps::forecastGridData},
+        {"observationStations", &PointsProps::observationStations},
+        {"forecastZone", &PointsProps::forecastZone},
+        {"county", &PointsProps::county},
+};
+
+bool readPointsMember(std::string_view key, NWSDocumentValue& member, PointsProps& props) {
+    if (key == "gridId") {
+        props.gridId = member.optionalString();
+    } else if (key == "gridX") {
+        props.gridX = member.optionalInteger();
+    } else if (key == "gridY") {
+        props.gridY = member.optionalInteger();
+    } else if (key == "timeZone") {
+        props.timeZone = member.optionalString();
+    } else if (key == "relativeLocation") {
+        props.city = props.state = std::nullopt;
+        if (!member.isNull()) {
+            readRelativeLocation(member, props);
+        }
+    } else {
+        return readMember(urlMembers, key, props, [&] { return member.optionalURL(); });
     }
-    return PointsProps{
-        .gridId = props.optionalString("gridId"),
-        .gridX = props.optionalInteger("gridX"),
-        .gridY = props.optionalInteger("gridY"),
-        .forecast = props.optionalURL("forecast"),
-        .forecastHourly = props.optionalURL("forecastHourly"),
-        .forecastGridData = props.optionalURL("forecastGridData"),
-        .observationStations = props.optionalURL("observationStations"),
-        .forecastZone = props.optionalURL("forecastZone"),
-        .county = props.optionalURL("county"),
-        .timeZone = props.optionalString("timeZone"),
-        .city = city,
-        .state = state,
-    };
+    return true;
+}
+
+PointsProps readPointsProps(NWSDocumentValue value) {
+    PointsProps props;
+    value.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        return readPointsMember(key, member, props);
+    });
+    return props;
 }
 
 PointInfo makePointInfo(const PointsProps& props) {
@@ -69,34 +104,71 @@ PointInfo makePointInfo(const PointsProps& props) {
     };
 }
 
-Station readStation(const json& value) {
-    const NWSDocumentObject feature(value);
-    const auto props = feature.requiredObject("properties");
-    const auto geometry = feature.optionalGeometry("geometry");
+// A station's "properties": its identifier (required) and name.
+struct StationProps {
+    std::optional<std::string_view> id;
+    std::optional<std::string_view> name;
+};
+
+StationProps readStationProps(NWSDocumentValue value) {
+    StationProps props;
+    value.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key == "stationIdentifier") {
+            props.id = member.optionalString();
+        } else if (key == "name") {
+            props.name = member.optionalString();
+        } else {
+            return false;
+        }
+        return true;
+    });
+    return props;
+}
+
+Station readStation(NWSDocumentValue feature) {
+    std::optional<StationProps> props;
+    std::optional<GeoJSONGeometry> geometry;
+    feature.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key == "properties") {
+            props = member.optional(readStationProps);
+        } else if (key == "geometry") {
+            geometry = member.optionalGeometry();
+        } else {
+            return false;
+        }
+        return true;
+    });
+    const auto read = required(props);
     return Station{
-        .id = std::string(props.requiredString("stationIdentifier")),
-        .name = ownedText(props.optionalString("name")),
+        .id = std::string(required(read.id)),
+        .name = ownedText(read.name),
         .coordinate = geometry ? geometry->point : std::nullopt,
     };
+}
+
+std::vector<Station> readStations(NWSDocumentValue features) {
+    std::vector<Station> stations;
+    features.forEachElement(
+        [&](NWSDocumentValue feature) { stations.push_back(readStation(feature)); });
+    return stations;
+}
+
+PointsProps readPoints(NWSDocumentValue document) {
+    return document.requiredMember("properties", readPointsProps);
+}
+
+std::vector<Station> readStationList(NWSDocumentValue document) {
+    return document.requiredMember("features", readStations);
 }
 
 } // namespace
 
 PointInfo pointInfo(std::string_view body) {
-    return readDocument(body, "the location lookup", [](const json& document) {
-        return makePointInfo(
-            readPointsProps(NWSDocumentObject(document).requiredObject("properties")));
-    });
+    return readDocument(body, "the location lookup", readPoints, makePointInfo);
 }
 
 std::vector<Station> stations(std::string_view body) {
-    return readDocument(body, "the station list", [](const json& document) {
-        std::vector<Station> result;
-        for (const auto& feature : NWSDocumentObject(document).requiredArray("features")) {
-            result.push_back(readStation(feature));
-        }
-        return result;
-    });
+    return readDocument(body, "the station list", readStationList);
 }
 
 } // namespace velmora::NWSDecoding

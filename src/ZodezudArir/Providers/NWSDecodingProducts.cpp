@@ -1,32 +1,56 @@
 #include "ZodezudArir/Providers/NWSDecoding.h"
-#include "ZodezudArir/Providers/NWSDocumentObject.h"
+#include "ZodezudArir/Providers/NWSDocumentValue.h"
 
 namespace velmora::NWSDecoding {
 
 namespace {
 
-using json = nlohmann::json;
+ListedProduct readItem(NWSDocumentValue value) {
+    std::optional<std::string_view> id;
+    std::optional<std::string_view> issuanceTime;
+    value.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key == "id") {
+            id = member.optionalString();
+        } else if (key == "issuanceTime") {
+            issuanceTime = member.optionalString();
+        } else {
+            return false;
+        }
+        return true;
+    });
+    return ListedProduct{.id = std::string(required(id)), .issued = date(issuanceTime)};
+}
 
-std::vector<ListedProduct> readProductList(const json& document) {
-    const auto& graph = NWSDocumentObject(document).requiredArray("@graph");
+std::vector<ListedProduct> readItems(NWSDocumentValue graph) {
     std::vector<ListedProduct> products;
-    products.reserve(graph.size());
-    for (const auto& value : graph) {
-        const NWSDocumentObject item(value);
-        products.push_back(ListedProduct{
-            .id = std::string(item.requiredString("id")),
-            .issued = date(item.optionalString("issuanceTime")),
-        });
-    }
+    graph.forEachElement([&](NWSDocumentValue item) { products.push_back(readItem(item)); });
     return products;
 }
 
-Product readProduct(const json& document) {
-    const NWSDocumentObject product(document);
+std::vector<ListedProduct> readProductList(NWSDocumentValue document) {
+    return document.requiredMember("@graph", readItems);
+}
+
+Product readProduct(NWSDocumentValue document) {
+    std::optional<std::string_view> text;
+    std::optional<std::string_view> issuanceTime;
+    std::optional<std::string_view> office;
+    document.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key == "productText") {
+            text = member.optionalString();
+        } else if (key == "issuanceTime") {
+            issuanceTime = member.optionalString();
+        } else if (key == "issuingOffice") {
+            office = member.optionalString();
+        } else {
+            return false;
+        }
+        return true;
+    });
     return Product{
-        .text = std::string(product.optionalString("productText").value_or("")),
-        .issued = date(product.optionalString("issuanceTime")),
-        .office = ownedText(product.optionalString("issuingOffice")),
+        .text = std::string(text.value_or("")),
+        .issued = date(issuanceTime),
+        .office = ownedText(office),
     };
 }
 

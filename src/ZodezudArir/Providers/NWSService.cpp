@@ -6,13 +6,13 @@
 #include "ZodezudArir/Models/UnicodeText.h"
 #include "ZodezudArir/Networking/CurlURL.h"
 #include "ZodezudArir/Providers/NWSDecoding.h"
+#include "ZodezudArir/Providers/ParsedURL.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
 #include <new>
 #include <set>
-#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -63,19 +63,18 @@ std::string address(std::string_view root, std::string_view path,
 }
 
 // True when `url` has the scheme, host and port of `root`; the root is https, so a plain-http
-// or foreign address never qualifies.
+// or foreign address never qualifies. Read by our own URL reader: no curl handle per zone.
 bool hasOriginOf(const std::string& url, std::string_view root) {
-    CurlURL given;
-    if (!given.set(CURLUPART_URL, url)) {
-        return false;
-    }
-    CurlURL own;
-    own.set(CURLUPART_URL, std::string(root));
-    const auto origin = [](const CurlURL& address) {
-        return std::tuple(address.get(CURLUPART_SCHEME), address.get(CURLUPART_HOST),
-                          address.get(CURLUPART_PORT, CURLU_DEFAULT_PORT));
+    const auto given = ParsedURL::parse(url);
+    const auto own = ParsedURL::parse(root);
+    const auto scheme = [](const ParsedURL& address) {
+        std::string lowered(address.scheme().value_or(""));
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                       [](char c) { return static_cast<char>(c | 0x20); });
+        return lowered;
     };
-    return origin(given) == origin(own);
+    return given && own && given->scheme() && scheme(*given) == scheme(*own) &&
+           given->host() == own->host() && given->port() == own->port();
 }
 
 // --- texts ---

@@ -1,13 +1,17 @@
 #include "ZodezudArir/Models/GeoJSONGeometry.h"
+#include "ZodezudArir/Providers/NWSDocumentValue.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 namespace velmora {
 namespace {
 
+// The geometry that the NWS document reader reads from `text`.
 GeoJSONGeometry read(const char* text) {
-    return nlohmann::json::parse(text).get<GeoJSONGeometry>();
+    const simdjson::padded_string padded{std::string_view(text)};
+    simdjson::ondemand::parser parser;
+    auto document = parser.iterate(padded);
+    return NWSDecoding::NWSDocumentValue(document.get_value()).geometry();
 }
 
 TEST(GeoJSONGeometryTests, pointSwapsLongitudeAndLatitudeAndDropsAltitude) {
@@ -90,7 +94,7 @@ TEST(GeoJSONGeometryTests, malformedGeometriesFail) {
              R"("Point")",
          }) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(read(text), nlohmann::json::exception);
+        EXPECT_ANY_THROW(read(text));
     }
 }
 
