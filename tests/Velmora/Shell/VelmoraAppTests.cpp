@@ -75,7 +75,7 @@ public:
 
     QList<QAction*> fileItems() const {
         for (QAction* menu : app->mainWindow().menuBar()->actions()) {
-            if (menu->text() == QLatin1String("File")) {
+            if (menu->text() == QLatin1String("&File")) {
                 return menu->menu()->actions();
             }
         }
@@ -84,7 +84,7 @@ public:
 
     QAction* settingsItem() const {
         for (QAction* item : fileItems()) {
-            if (item->text() == QStringLiteral("Settings…")) {
+            if (item->text() == QStringLiteral("Se&ttings…")) {
                 return item;
             }
         }
@@ -175,7 +175,7 @@ TEST(VelmoraApp, FileMenuEndsWithQuitAfterTheSettings) {
     const QList<QAction*> items = application.fileItems();
     ASSERT_GE(items.size(), 2);
     QAction* quit = items.back();
-    EXPECT_EQ(quit->text(), QStringLiteral("Quit"));
+    EXPECT_EQ(quit->text(), QStringLiteral("&Quit"));
     EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
     EXPECT_EQ(items[items.size() - 2], application.settingsItem());
     EXPECT_TRUE(quitsDuring({[quit] { quit->trigger(); }}));
