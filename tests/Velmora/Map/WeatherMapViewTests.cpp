@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -283,6 +284,13 @@ TEST_F(WeatherMapViewTests, MarkerClicksSelectPlacesEveryTimeAndNoAlert) {
     click(screenPoint({43.8, -77.6}));
     EXPECT_FALSE(map.calloutReportID());
     EXPECT_EQ(calls.alerts, (std::vector<std::optional<std::string>>{std::nullopt}));
+
+    // Escape closes it too.
+    clickPin({42.629, -78.7376});
+    ASSERT_TRUE(map.calloutReportID());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&map, &escape);
+    EXPECT_FALSE(map.calloutReportID());
 }
 
 TEST_F(WeatherMapViewTests, DragMovesTheMapWithoutSelecting) {
