@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -452,6 +453,25 @@ TEST_F(WeatherMapViewTests, ViewportReportsThePixelSizeForTheScreen) {
         EXPECT_EQ(reported[0].pixelWidth, c.expected->first) << c.width;
         EXPECT_EQ(reported[0].pixelHeight, c.expected->second) << c.width;
     }
+}
+
+// In a window that is not shown yet (the main window behind the first sheet) the map counts the
+// pixels of its screen, not two per point.
+TEST_F(WeatherMapViewTests, ViewportInAWindowNotYetShownCountsTheScreensPixels) {
+    QWidget window;
+    auto* inWindow = new WeatherMapView(&window);
+    std::vector<Viewport> reported;
+    Inputs value;
+    value.onViewportChange = [&](const Viewport& v) { reported.push_back(v); };
+    inWindow->setInputs(value);
+    inWindow->setMinimumSize(0, 0);
+    inWindow->resize(800, 600);
+    reported.clear();
+    inWindow->reportViewport();
+    ASSERT_EQ(reported.size(), 1u);
+    const qreal ratio = window.screen()->devicePixelRatio();
+    EXPECT_EQ(reported[0].pixelWidth, qRound(800 * ratio));
+    EXPECT_EQ(reported[0].pixelHeight, qRound(600 * ratio));
 }
 
 TEST_F(WeatherMapViewTests, ViewportIsTheVisibleRectangleWithItsMercatorBox) {
