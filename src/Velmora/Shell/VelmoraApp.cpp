@@ -3,6 +3,7 @@
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Pages/Settings/SettingsView.h"
 #include "Velmora/Shell/AppCommands.h"
+#include "Velmora/Shell/BlockedWindowClose.h"
 #include "Velmora/Shell/QuitCommand.h"
 #include "Velmora/Shell/WindowState.h"
 #include "Velmora/Theme/AppIcon.h"
@@ -72,7 +73,8 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
     : windowStateFile_(WindowState::file(environment.dataFolder)),
       model_(std::make_unique<AppModel>(std::move(environment))),
       mainWindow_(std::make_unique<RootView>(*model_)),
-      settingsWindow_(makeSettingsWindow(*model_)), quit_(new QuitCommand(this)) {
+      settingsWindow_(makeSettingsWindow(*model_)), quit_(new QuitCommand(this)),
+      blockedWindowClose_(std::make_unique<BlockedWindowClose>()) {
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setWindowIcon(AppIcon::icon());

@@ -16,6 +16,7 @@ class QWidget;
 namespace velmora {
 
 class AppCommands;
+class BlockedWindowClose;
 class QuitCommand;
 class RootView;
 
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<QWidget> settingsWindow_;
     AppCommands* commands_ = nullptr;
     QuitCommand* quit_;
+    std::unique_ptr<BlockedWindowClose> blockedWindowClose_;
 };
 
 } // namespace velmora

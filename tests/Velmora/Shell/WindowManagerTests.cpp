@@ -106,6 +106,20 @@ public:
         return reply ? std::pair<int, int>(reply->dst_x, reply->dst_y) : std::pair(-1, -1);
     }
 
+    // Asks the window manager to close the window, as its close button does.
+    void requestClose(xcb_window_t window) {
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = window;
+        request.type = atom("_NET_CLOSE_WINDOW");
+        request.data.data32[1] = 2; // from a pager or the user
+        xcb_send_event(connection_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(connection_);
+    }
+
     // Returns once the window manager has handled every event that reached it before: it answers
     // a frame-extents request for a window of the test's own, in turn.
     bool waitForWindowManager() {
@@ -214,6 +228,12 @@ bool sheetIsInFront(Display& display, const Windows& windows) {
            main != stacking.end() && sheet != stacking.end() && sheet > main;
 }
 
+bool onboardingEnded(const QTemporaryDir& home) {
+    return std::filesystem::exists(
+        std::filesystem::path(home.filePath(QStringLiteral("data")).toStdString()) / "Velmora" /
+        "settings.json");
+}
+
 class WindowManager : public testing::Test {
 protected:
     void SetUp() override {
@@ -283,14 +303,30 @@ TEST_F(WindowManager, TheWelcomeSheetStaysInFrontAndQuitsWithControlQ) {
         ASSERT_TRUE(process.waitForFinished(30000)) << "Ctrl+Q did not end the application";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
-        EXPECT_FALSE(std::filesystem::exists(
-            std::filesystem::path(home.filePath(QStringLiteral("data")).toStdString()) / "Velmora" /
-            "settings.json"))
-            << "Quitting ended onboarding";
+        EXPECT_FALSE(onboardingEnded(home)) << "Quitting ended onboarding";
         if (HasFailure()) {
             return;
         }
     }
+}
+
+// The close button of the main window works under the welcome sheet: the application ends
+// without ending onboarding.
+TEST_F(WindowManager, TheMainWindowClosesUnderTheWelcomeSheet) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess process;
+    start(process, home);
+    ASSERT_TRUE(process.waitForStarted(10000));
+    std::optional<Windows> windows;
+    ASSERT_TRUE(
+        waitFor([&] { return (windows = windowsOf(*display, process.processId())).has_value(); }));
+
+    display->requestClose(windows->main);
+    ASSERT_TRUE(process.waitForFinished(30000)) << "The close button did nothing";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(onboardingEnded(home));
 }
 
 } // namespace
