@@ -268,6 +268,24 @@ protected:
         process.start(QStringLiteral(VELMORA_APP_BINARY), {});
     }
 
+    // Starts the application and waits for its main window and welcome sheet to be managed;
+    // none when they never are.
+    std::optional<Windows> launch(QProcess& process, const QTemporaryDir& home) const {
+        start(process, home);
+        std::optional<Windows> windows;
+        if (process.waitForStarted(10000)) {
+            waitFor(
+                [&] { return (windows = windowsOf(*display, process.processId())).has_value(); });
+        }
+        return windows;
+    }
+
+    // Waits for the application to end and tells whether it ended normally.
+    static bool endsCleanly(QProcess& process) {
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
     QString displayName;
     std::unique_ptr<Display> display;
 };
@@ -281,13 +299,8 @@ TEST_F(WindowManager, TheWelcomeSheetStaysInFrontAndQuitsWithControlQ) {
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         QProcess process;
-        start(process, home);
-        ASSERT_TRUE(process.waitForStarted(10000));
-
-        std::optional<Windows> windows;
-        ASSERT_TRUE(waitFor([&] {
-            return (windows = windowsOf(*display, process.processId())).has_value();
-        })) << "The main window and its sheet never appeared";
+        const std::optional<Windows> windows = launch(process, home);
+        ASSERT_TRUE(windows) << "The main window and its sheet never appeared";
         EXPECT_TRUE(waitFor([&] { return sheetIsInFront(*display, *windows); }))
             << "The welcome sheet is not the active window in front";
 
@@ -300,9 +313,7 @@ TEST_F(WindowManager, TheWelcomeSheetStaysInFrontAndQuitsWithControlQ) {
             << "A click on the sidebar left the welcome sheet behind or without the focus";
 
         ASSERT_TRUE(xdotool(displayName, {QStringLiteral("key"), QStringLiteral("ctrl+q")}));
-        ASSERT_TRUE(process.waitForFinished(30000)) << "Ctrl+Q did not end the application";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
+        ASSERT_TRUE(endsCleanly(process)) << "Ctrl+Q did not end the application cleanly";
         EXPECT_FALSE(onboardingEnded(home)) << "Quitting ended onboarding";
         if (HasFailure()) {
             return;
@@ -316,16 +327,11 @@ TEST_F(WindowManager, TheMainWindowClosesUnderTheWelcomeSheet) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     QProcess process;
-    start(process, home);
-    ASSERT_TRUE(process.waitForStarted(10000));
-    std::optional<Windows> windows;
-    ASSERT_TRUE(
-        waitFor([&] { return (windows = windowsOf(*display, process.processId())).has_value(); }));
+    const std::optional<Windows> windows = launch(process, home);
+    ASSERT_TRUE(windows);
 
     display->requestClose(windows->main);
-    ASSERT_TRUE(process.waitForFinished(30000)) << "The close button did nothing";
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+    ASSERT_TRUE(endsCleanly(process)) << "The close button did not end the application cleanly";
     EXPECT_FALSE(onboardingEnded(home));
 }
 
