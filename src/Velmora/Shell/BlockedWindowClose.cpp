@@ -31,8 +31,10 @@ QWidget* blockedWindow(xcb_window_t window) {
 } // namespace
 
 BlockedWindowClose::BlockedWindowClose() {
+    // Other platforms (offscreen among them) may answer for X11 without an X connection.
     const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr) {
         return;
     }
     protocolsAtom_ = internAtom(x11->connection(), "WM_PROTOCOLS");
