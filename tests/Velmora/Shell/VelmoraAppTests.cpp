@@ -230,8 +230,12 @@ TEST(VelmoraApp, ControlQQuitsFromEveryWindow) {
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->isVisible());
         test::activate(*window);
-        EXPECT_TRUE(
-            quitsDuring({[window] { test::pressKey(*window, Qt::Key_Q, Qt::ControlModifier); }}));
+        // Made active again right before the key: on a shared X server without a window manager
+        // another test's window may have taken the focus meanwhile.
+        EXPECT_TRUE(quitsDuring({[window] {
+            QApplication::setActiveWindow(window);
+            test::pressKey(*window, Qt::Key_Q, Qt::ControlModifier);
+        }}));
         EXPECT_EQ(application.app->model().settings().hasCompletedOnboarding, c.onboarded);
     }
 }
@@ -266,6 +270,7 @@ TEST(VelmoraApp, SettingsWindowOpensOverTheMainWindowAndClosesByKey) {
         EXPECT_TRUE(application.app->mainWindow().frameGeometry().contains(
             settings.frameGeometry().center()));
 
+        QApplication::setActiveWindow(&settings);
         test::pressKey(settings, key.key(), key.keyboardModifiers());
         EXPECT_FALSE(settings.isVisible());
     }
