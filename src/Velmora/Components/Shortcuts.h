@@ -17,8 +17,9 @@ inline QKeySequence newStormEntry() {
 inline QKeySequence settings() {
     return QKeySequence(Qt::CTRL | Qt::Key_Comma);
 }
+// Ctrl+Q itself rather than the platform's standard quit key, which some platforms leave empty.
 inline QKeySequence quit() {
-    return QKeySequence(QKeySequence::Quit);
+    return QKeySequence(Qt::CTRL | Qt::Key_Q);
 }
 inline QKeySequence refreshNow() {
     return QKeySequence(Qt::CTRL | Qt::Key_R);

@@ -34,6 +34,9 @@ namespace velmora {
 namespace {
 
 constexpr int legendWidth = 200;
+// The height of the usual legend strip at that width: a taller legend image is scaled down to it,
+// so it cannot stretch the bar over the map.
+constexpr int legendMaximumHeight = 20;
 constexpr qreal legendCornerRadius = 3;
 constexpr qreal barCornerRadius = 12;
 // U+2212, the minus sign of "−20 min".
@@ -64,10 +67,13 @@ QHBoxLayout* rowLayout(QWidget* owner, int spacing) {
     return layout;
 }
 
-// The legend scaled to the legend's width, its corners rounded.
-QPixmap legendPixmap(const QImage& legend, qreal devicePixelRatio) {
-    const QImage scaled = legend.scaledToWidth(
-        static_cast<int>(std::lround(legendWidth * devicePixelRatio)), Qt::SmoothTransformation);
+// The legend scaled to the legend's width and at most `maximumHeight` points high, its aspect
+// kept and its corners rounded.
+QPixmap legendPixmap(const QImage& legend, int maximumHeight, qreal devicePixelRatio) {
+    const QImage scaled =
+        legend.scaled(static_cast<int>(std::lround(legendWidth * devicePixelRatio)),
+                      static_cast<int>(std::lround(maximumHeight * devicePixelRatio)),
+                      Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QPixmap pixmap(scaled.size());
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -378,7 +384,7 @@ void RadarBar::refreshLegend() {
     const auto& legend = radar_.legend();
     legend_->setVisible(legend.has_value());
     if (legend) {
-        legendImage_->setPixmap(legendPixmap(*legend, devicePixelRatioF()));
+        legendImage_->setPixmap(legendPixmap(*legend, legendMaximumHeight, devicePixelRatioF()));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -200,8 +201,13 @@ void WeatherMapView::syncCameraSize() {
     }
 }
 
+// A map in a window that is not on screen yet counts in its screen's pixels; only a map in no
+// window at all counts two per point.
 qreal WeatherMapView::viewportScale() const {
-    return isVisible() ? devicePixelRatioF() : 2.0;
+    if (isVisible()) {
+        return devicePixelRatioF();
+    }
+    return window() != this ? screen()->devicePixelRatio() : 2.0;
 }
 
 void WeatherMapView::reportViewport() {
@@ -350,6 +356,13 @@ void WeatherMapView::keyPressEvent(QKeyEvent* event) {
         regionChanged();
         return;
     }
+    case Qt::Key_Escape:
+        if (calloutReportID_) {
+            closeCallout();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+        return;
     default:
         QWidget::keyPressEvent(event);
     }

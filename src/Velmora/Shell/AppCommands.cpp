@@ -9,13 +9,39 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 namespace {
 
+// The letter of each page's item in the View menu.
+char mnemonic(AppModel::Section section) {
+    switch (section) {
+    case AppModel::Section::map:
+        return 'M';
+    case AppModel::Section::lakeEffect:
+        return 'L';
+    case AppModel::Section::alerts:
+        return 'A';
+    case AppModel::Section::journal:
+        return 'J';
+    }
+    return 0;
+}
+
+// The title with its first `letter` marked as the item's mnemonic, any "&" of its own shown.
+QString withMnemonic(std::string_view title, char letter) {
+    QString text = menuText(std::string(title));
+    const qsizetype at = text.indexOf(QLatin1Char(letter));
+    if (at >= 0) {
+        text.insert(at, QLatin1Char('&'));
+    }
+    return text;
+}
 
 QAction* addItem(QMenu& menu, const QString& title, const QKeySequence& shortcut,
                  const std::function<void()>& action) {
@@ -39,6 +65,10 @@ AppCommands::AppCommands(AppModel& model, QMenuBar& menuBar, QObject* parent)
     buildViewMenu(menuBar);
     buildRadarMenu(menuBar);
     buildLocationMenu(menuBar);
+    // F10 opens the first menu, as in other desktop applications.
+    auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), &menuBar);
+    connect(openMenus, &QShortcut::activated, &menuBar,
+            [&menuBar] { menuBar.setActiveAction(menuBar.actions().value(0)); });
 
     RadarController* radar = model_.radar();
     connect(&model_, &AppModel::showInspectorChanged, this, &AppCommands::updateInspectorItem);
@@ -57,83 +87,83 @@ AppCommands::AppCommands(AppModel& model, QMenuBar& menuBar, QObject* parent)
 }
 
 void AppCommands::buildFileMenu(QMenuBar& menuBar) {
-    fileMenu_ = menuBar.addMenu(QStringLiteral("File"));
-    addItem(*fileMenu_, QStringLiteral("New Location…"), Shortcuts::newLocation(),
+    fileMenu_ = menuBar.addMenu(QStringLiteral("&File"));
+    addItem(*fileMenu_, QStringLiteral("&New Location…"), Shortcuts::newLocation(),
             [this] { model_.setShowAddLocation(true); });
-    addItem(*fileMenu_, QStringLiteral("New Storm Entry"), Shortcuts::newStormEntry(),
+    addItem(*fileMenu_, QStringLiteral("New &Storm Entry"), Shortcuts::newStormEntry(),
             [this] { model_.newEntry(); });
 }
 
 void AppCommands::buildViewMenu(QMenuBar& menuBar) {
-    QMenu* menu = menuBar.addMenu(QStringLiteral("View"));
+    QMenu* menu = menuBar.addMenu(QStringLiteral("&View"));
     int digit = 0;
     for (const AppModel::Section section : AppModel::allSections) {
         ++digit;
-        addItem(*menu, menuText(std::string(title(section))),
+        addItem(*menu, withMnemonic(title(section), mnemonic(section)),
                 QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)),
                 [this, section] { model_.setSection(section); });
     }
     menu->addSeparator();
     inspectorItem_ = addItem(*menu, QString(), Shortcuts::inspector(),
                              [this] { model_.setShowInspector(!model_.showInspector()); });
-    addItem(*menu, QStringLiteral("Refresh Now"), Shortcuts::refreshNow(),
+    addItem(*menu, QStringLiteral("&Refresh Now"), Shortcuts::refreshNow(),
             [this] { model_.refreshNow(); });
     menu->addSeparator();
     sampleItem_ =
-        addCheckItem(*menu, QStringLiteral("Use Sample Data"), [this] { toggleSampleMode(); });
+        addCheckItem(*menu, QStringLiteral("Use &Sample Data"), [this] { toggleSampleMode(); });
     menu->addSeparator();
 }
 
 void AppCommands::buildRadarMenu(QMenuBar& menuBar) {
-    QMenu* menu = menuBar.addMenu(QStringLiteral("Radar"));
+    QMenu* menu = menuBar.addMenu(QStringLiteral("&Radar"));
     RadarController* radar = model_.radar();
     playItem_ = addItem(*menu, QString(), Shortcuts::playback(), [this] { togglePlayback(); });
-    previousFrameItem_ = addItem(*menu, QStringLiteral("Previous Frame"),
+    previousFrameItem_ = addItem(*menu, QStringLiteral("Pre&vious Frame"),
                                  Shortcuts::previousFrame(), [radar] { radar->step(-1); });
-    nextFrameItem_ = addItem(*menu, QStringLiteral("Next Frame"), Shortcuts::nextFrame(),
+    nextFrameItem_ = addItem(*menu, QStringLiteral("&Next Frame"), Shortcuts::nextFrame(),
                              [radar] { radar->step(1); });
-    latestFrameItem_ = addItem(*menu, QStringLiteral("Latest Frame"), Shortcuts::latestFrame(),
+    latestFrameItem_ = addItem(*menu, QStringLiteral("La&test Frame"), Shortcuts::latestFrame(),
                                [this] { showLatestFrame(); });
     menu->addSeparator();
-    showRadarItem_ = addCheckItem(*menu, QStringLiteral("Show Radar"), [this] {
+    showRadarItem_ = addCheckItem(*menu, QStringLiteral("Show &Radar"), [this] {
         model_.updateSettings(
             [](AppSettings& settings) { settings.showRadar = !settings.showRadar; });
     });
-    showAlertAreasItem_ = addCheckItem(*menu, QStringLiteral("Show Alert Areas"), [this] {
+    showAlertAreasItem_ = addCheckItem(*menu, QStringLiteral("Show Alert &Areas"), [this] {
         model_.updateSettings(
             [](AppSettings& settings) { settings.showAlertAreas = !settings.showAlertAreas; });
     });
-    showStormReportsItem_ = addCheckItem(*menu, QStringLiteral("Show Storm Reports"), [this] {
+    showStormReportsItem_ = addCheckItem(*menu, QStringLiteral("Show Storm Rep&orts"), [this] {
         model_.updateSettings(
             [](AppSettings& settings) { settings.showStormReports = !settings.showStormReports; });
     });
     menu->addSeparator();
-    addItem(*menu, QStringLiteral("Show Western New York"), Shortcuts::westernNewYork(),
+    addItem(*menu, QStringLiteral("Show &Western New York"), Shortcuts::westernNewYork(),
             [this] { showOnMap(RegionDefaults::center, RegionDefaults::latitudeSpan); });
 }
 
 // The menu holds every item once; those that do not apply to the current selection are
 // hidden, which also turns their shortcuts off.
 void AppCommands::buildLocationMenu(QMenuBar& menuBar) {
-    QMenu* menu = menuBar.addMenu(QStringLiteral("Location"));
+    QMenu* menu = menuBar.addMenu(QStringLiteral("&Location"));
     noLocationItem_ = menu->addAction(QStringLiteral("No Location Selected"));
     noLocationItem_->setEnabled(false);
     showOnMapItem_ =
         addItem(*menu, QString(), Shortcuts::showOnMap(), [this] { showSelectedOnMap(); });
-    renameItem_ = addItem(*menu, QStringLiteral("Rename…"), Shortcuts::rename(),
+    renameItem_ = addItem(*menu, QStringLiteral("&Rename…"), Shortcuts::rename(),
                           [this] { renameSelected(); });
     locationDividers_[0] = menu->addSeparator();
-    moveUpItem_ = addItem(*menu, QStringLiteral("Move Up"), Shortcuts::moveUp(),
+    moveUpItem_ = addItem(*menu, QStringLiteral("Move &Up"), Shortcuts::moveUp(),
                           [this] { moveSelected(-1); });
-    moveDownItem_ = addItem(*menu, QStringLiteral("Move Down"), Shortcuts::moveDown(),
+    moveDownItem_ = addItem(*menu, QStringLiteral("Move &Down"), Shortcuts::moveDown(),
                             [this] { moveSelected(1); });
     locationDividers_[1] = menu->addSeparator();
     removeItem_ = addItem(*menu, QString(), Shortcuts::remove(), [this] { removeSelected(); });
 }
 
 void AppCommands::updateInspectorItem() {
-    inspectorItem_->setText(model_.showInspector() ? QStringLiteral("Hide Inspector")
-                                                   : QStringLiteral("Show Inspector"));
+    inspectorItem_->setText(model_.showInspector() ? QStringLiteral("Hide &Inspector")
+                                                   : QStringLiteral("Show &Inspector"));
 }
 
 void AppCommands::updateSampleItem() {
@@ -143,8 +173,8 @@ void AppCommands::updateSampleItem() {
 void AppCommands::updatePlaybackItems() {
     const RadarController* radar = model_.radar();
     const auto frameCount = radar->frames().size();
-    playItem_->setText(radar->isPlaying() ? QStringLiteral("Pause Loop")
-                                          : QStringLiteral("Play Loop"));
+    playItem_->setText(radar->isPlaying() ? QStringLiteral("&Pause Loop")
+                                          : QStringLiteral("&Play Loop"));
     playItem_->setEnabled(frameCount >= 2);
     previousFrameItem_->setEnabled(frameCount > 0);
     nextFrameItem_->setEnabled(frameCount > 0);
@@ -168,9 +198,9 @@ void AppCommands::updateLocationMenu() {
     if (!selected) {
         return;
     }
-    showOnMapItem_->setText(QStringLiteral("Show “") + menuText(selected->name) +
+    showOnMapItem_->setText(QStringLiteral("&Show “") + menuText(selected->name) +
                             QStringLiteral("” on Map"));
-    removeItem_->setText(QStringLiteral("Remove “") + menuText(selected->name) +
+    removeItem_->setText(QStringLiteral("R&emove “") + menuText(selected->name) +
                          QStringLiteral("”"));
     moveUpItem_->setEnabled(model_.canMove(selected->id, -1));
     moveDownItem_->setEnabled(model_.canMove(selected->id, 1));

@@ -3,6 +3,8 @@
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Pages/Settings/SettingsView.h"
 #include "Velmora/Shell/AppCommands.h"
+#include "Velmora/Shell/BlockedWindowClose.h"
+#include "Velmora/Shell/QuitCommand.h"
 #include "Velmora/Shell/WindowState.h"
 #include "Velmora/Theme/AppIcon.h"
 #include "Velmora/Theme/Theme.h"
@@ -10,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,6 +61,10 @@ std::unique_ptr<QWidget> makeSettingsWindow(AppModel& model) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new SettingsView(model));
+    auto* close = new QAction(QStringLiteral("Close"), window.get());
+    close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
+    QObject::connect(close, &QAction::triggered, window.get(), &QWidget::close);
+    window->addAction(close);
     return window;
 }
 
@@ -85,7 +90,8 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
     : windowStateFile_(WindowState::file(environment.dataFolder)),
       model_(std::make_unique<AppModel>(std::move(environment))),
       mainWindow_(std::make_unique<RootView>(*model_)),
-      settingsWindow_(makeSettingsWindow(*model_)) {
+      settingsWindow_(makeSettingsWindow(*model_)), quit_(new QuitCommand(this)),
+      blockedWindowClose_(std::make_unique<BlockedWindowClose>()) {
     QApplication::setApplicationDisplayName(QStringLiteral("Velmora"));
     QApplication::setQuitOnLastWindowClosed(true);
     QApplication::setWindowIcon(AppIcon::icon());
@@ -105,14 +111,6 @@ VelmoraApp::VelmoraApp(AppModel::Environment environment)
     }
     mainWindow_->raise();
     mainWindow_->activateWindow();
-    // A sheet opened as the window appeared (the welcome sheet) stays in front of it, also where
-    // no window manager keeps a dialog above its window.
-    for (QDialog* sheet : mainWindow_->findChildren<QDialog*>()) {
-        if (sheet->isVisible()) {
-            sheet->raise();
-            sheet->activateWindow();
-        }
-    }
 }
 
 // The windows go before the model they show.
@@ -155,7 +153,14 @@ void VelmoraApp::saveWindowState() {
     }
 }
 
+// A closed settings window opens centred over the main window.
 void VelmoraApp::showSettings() {
+    if (!settingsWindow_->isVisible()) {
+        settingsWindow_->adjustSize();
+        QRect frame(QPoint(), settingsWindow_->size());
+        frame.moveCenter(mainWindow_->frameGeometry().center());
+        settingsWindow_->move(frame.topLeft());
+    }
     settingsWindow_->show();
     settingsWindow_->raise();
     settingsWindow_->activateWindow();
@@ -166,14 +171,11 @@ void VelmoraApp::showSettings() {
 void VelmoraApp::addSettingsAndQuitItems() {
     QMenu* file = commands_->fileMenu();
     file->addSeparator();
-    QAction* settings = file->addAction(QStringLiteral("Settings…"));
+    QAction* settings = file->addAction(QStringLiteral("Se&ttings…"));
     settings->setShortcut(Shortcuts::settings());
     settings->setMenuRole(QAction::PreferencesRole);
     connect(settings, &QAction::triggered, this, &VelmoraApp::showSettings);
-    QAction* quit = file->addAction(QStringLiteral("Quit"));
-    quit->setShortcut(Shortcuts::quit());
-    quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    file->addAction(quit_->action());
 }
 
 } // namespace velmora

@@ -16,12 +16,14 @@ class QWidget;
 namespace velmora {
 
 class AppCommands;
+class BlockedWindowClose;
+class QuitCommand;
 class RootView;
 
 // The application: the one model of the process, the main window with its menu commands, and
 // the settings window. Both windows share the model and carry the accent tint. The process
-// ends when the last window closes; only the main window's frame and column widths are saved
-// then, as every change of data was saved when made.
+// ends when the last window closes or on Quit from any window; only the main window's frame and
+// column widths are saved then, as every change of data was saved when made.
 class VelmoraApp : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<RootView> mainWindow_;
     std::unique_ptr<QWidget> settingsWindow_;
     AppCommands* commands_ = nullptr;
+    QuitCommand* quit_;
+    std::unique_ptr<BlockedWindowClose> blockedWindowClose_;
 };
 
 } // namespace velmora

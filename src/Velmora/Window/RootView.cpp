@@ -19,11 +19,15 @@
 #include "Velmora/Window/SidebarView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -263,14 +267,50 @@ void RootView::buildToolBar() {
 
 void RootView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    windowHandle()->installEventFilter(this);
     updateSheets();
+}
+
+// A closed window takes its sheets along, without answering them: the model keeps asking for
+// them (a quit with the welcome sheet up leaves onboarding undone). A minimised one keeps them.
+void RootView::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous()) {
+        isOnScreen_ = false;
+        updateSheets();
+    }
+}
+
+bool RootView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !isOnScreen_ &&
+        windowHandle()->isExposed()) {
+        isOnScreen_ = true;
+        updateSheets();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void RootView::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         applyColors();
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        bringSheetToFront();
     }
+}
+
+// A click on the window that a sheet blocks makes the window active on some window managers
+// (Qt asks for it on every click); the sheet takes the front and the focus back.
+void RootView::bringSheetToFront() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal->parentWidget() == nullptr ||
+        modal->parentWidget()->window() != this) {
+        return;
+    }
+    QTimer::singleShot(0, modal, [modal] {
+        modal->raise();
+        modal->activateWindow();
+    });
 }
 
 void RootView::applyColors() {
@@ -341,6 +381,10 @@ void RootView::updateInspector() {
         helpText(shown ? "Hide inspector" : "Show inspector", Shortcuts::inspector()));
 }
 
+bool RootView::canPresentSheets() const {
+    return isVisible() && isOnScreen_;
+}
+
 void RootView::updateSheets() {
     updateAddLocationSheet();
     updateWelcomeSheet();
@@ -348,9 +392,8 @@ void RootView::updateSheets() {
     updateAlertSheet();
 }
 
-// Sheets appear over the window, so they wait until it is on screen.
 void RootView::updateAddLocationSheet() {
-    if (!model_.showAddLocation() || !isVisible()) {
+    if (!model_.showAddLocation() || !canPresentSheets()) {
         withdraw(addLocationSheet_);
         return;
     }
@@ -361,7 +404,7 @@ void RootView::updateAddLocationSheet() {
 }
 
 void RootView::updateWelcomeSheet() {
-    if (!model_.showWelcome() || !isVisible()) {
+    if (!model_.showWelcome() || !canPresentSheets()) {
         withdraw(welcomeSheet_);
         return;
     }
@@ -373,7 +416,7 @@ void RootView::updateWelcomeSheet() {
 // Keyed by the place: another place replaces the sheet, a changed copy of the same one does not.
 void RootView::updateRenameSheet() {
     const auto& place = model_.renamingLocation();
-    if (!place || !isVisible()) {
+    if (!place || !canPresentSheets()) {
         withdraw(renameSheet_);
         renameSheetPlace_.reset();
         return;
@@ -389,7 +432,7 @@ void RootView::updateRenameSheet() {
 
 void RootView::updateAlertSheet() {
     const auto& alert = model_.presentedAlert();
-    if (!alert || !isVisible()) {
+    if (!alert || !canPresentSheets()) {
         withdraw(alertSheet_);
         alertSheetAlert_.reset();
         return;
@@ -415,6 +458,10 @@ void RootView::present(QPointer<QDialog>& slot, QDialog* sheet, const char* name
     });
     slot = sheet;
     sheet->show();
+    // In front and with the focus on its first control, also where the window manager leaves
+    // a new window behind the active one.
+    sheet->raise();
+    sheet->activateWindow();
 }
 
 void RootView::withdraw(QPointer<QDialog>& slot) {

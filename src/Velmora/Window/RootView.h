@@ -41,7 +41,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildDetail();
@@ -53,6 +55,10 @@ private:
     void updateTitles();
     void updateInspector();
 
+    // Sheets wait until the window manager has put the window on screen: a sheet mapped before
+    // its window is managed is no transient of it, and the window manager stacks it anywhere.
+    bool canPresentSheets() const;
+    void bringSheetToFront();
     void updateSheets();
     void updateAddLocationSheet();
     void updateWelcomeSheet();
@@ -77,6 +83,7 @@ private:
     QLabel* pageTitle_ = nullptr;
     QLabel* pageSubtitle_ = nullptr;
     QAction* inspectorButton_ = nullptr;
+    bool isOnScreen_ = false;
 
     QPointer<QDialog> addLocationSheet_;
     QPointer<QDialog> welcomeSheet_;

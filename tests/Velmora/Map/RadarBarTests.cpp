@@ -313,6 +313,22 @@ TEST_F(Bar, StalenessNoteFromTheNewestListedTime) {
     }
 }
 
+// A tall legend image is scaled down into the bar: the bar grows no taller than with a legend of
+// the usual strip shape.
+TEST_F(Bar, ATallLegendStaysWithinTheBar) {
+    loadTimeline(13);
+    const int usualHeight = bar.sizeHint().height();
+    auto tall = std::make_shared<test::FakeRadar>();
+    tall->legends.succeedAll(png(40, 400));
+    tall->timelines.succeedAll(timelineOf(13));
+    radar.replaceProvider(tall);
+    ASSERT_TRUE(settleUntil([this] { return !radar.frames().empty() && radar.legend(); }));
+    ASSERT_TRUE(shows("legend"));
+    const QSize legend = find<QLabel>("legendImage")->pixmap().deviceIndependentSize().toSize();
+    EXPECT_EQ(legend.height(), 20);
+    EXPECT_LE(bar.sizeHint().height(), usualHeight);
+}
+
 TEST_F(Bar, LegendOnlyWhileTheControllerHoldsOne) {
     loadTimeline(13);
     EXPECT_TRUE(shows("legend"));

@@ -6,10 +6,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -283,6 +285,13 @@ TEST_F(WeatherMapViewTests, MarkerClicksSelectPlacesEveryTimeAndNoAlert) {
     click(screenPoint({43.8, -77.6}));
     EXPECT_FALSE(map.calloutReportID());
     EXPECT_EQ(calls.alerts, (std::vector<std::optional<std::string>>{std::nullopt}));
+
+    // Escape closes it too.
+    clickPin({42.629, -78.7376});
+    ASSERT_TRUE(map.calloutReportID());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&map, &escape);
+    EXPECT_FALSE(map.calloutReportID());
 }
 
 TEST_F(WeatherMapViewTests, DragMovesTheMapWithoutSelecting) {
@@ -444,6 +453,25 @@ TEST_F(WeatherMapViewTests, ViewportReportsThePixelSizeForTheScreen) {
         EXPECT_EQ(reported[0].pixelWidth, c.expected->first) << c.width;
         EXPECT_EQ(reported[0].pixelHeight, c.expected->second) << c.width;
     }
+}
+
+// In a window that is not shown yet (the main window behind the first sheet) the map counts the
+// pixels of its screen, not two per point.
+TEST_F(WeatherMapViewTests, ViewportInAWindowNotYetShownCountsTheScreensPixels) {
+    QWidget window;
+    auto* inWindow = new WeatherMapView(&window);
+    std::vector<Viewport> reported;
+    Inputs value;
+    value.onViewportChange = [&](const Viewport& v) { reported.push_back(v); };
+    inWindow->setInputs(value);
+    inWindow->setMinimumSize(0, 0);
+    inWindow->resize(800, 600);
+    reported.clear();
+    inWindow->reportViewport();
+    ASSERT_EQ(reported.size(), 1u);
+    const qreal ratio = window.screen()->devicePixelRatio();
+    EXPECT_EQ(reported[0].pixelWidth, qRound(800 * ratio));
+    EXPECT_EQ(reported[0].pixelHeight, qRound(600 * ratio));
 }
 
 TEST_F(WeatherMapViewTests, ViewportIsTheVisibleRectangleWithItsMercatorBox) {

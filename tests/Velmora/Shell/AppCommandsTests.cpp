@@ -1,7 +1,8 @@
-#include "Velmora/Shell/AppCommands.h"
 #include "Velmora/App/AppModel.h"
 #include "Velmora/App/RadarController.h"
+#include "Velmora/Shell/AppCommands.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/KeyInput.h"
 #include "Velmora/Support/Places.h"
 #include "Velmora/Support/QtTestApplication.h"
 
@@ -30,7 +31,20 @@ RadarTimeline timelineOf(int frameCount) {
     return timeline;
 }
 
-// One visible item as a line: its title, its shortcut, and its state where it has one.
+// A menu text as the user reads it: the mnemonic mark gone, a doubled "&" shown once.
+QString withoutMnemonic(const QString& text) {
+    QString plain;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == u'&' && at + 1 < text.size()) {
+            ++at;
+        }
+        plain += text[at];
+    }
+    return plain;
+}
+
+// One visible item as a line: its title (with its mnemonic mark), its shortcut, and its state
+// where it has one.
 std::string describe(const QAction& item) {
     if (item.isSeparator()) {
         return "----";
@@ -74,7 +88,8 @@ public:
 
     QMenu& menu(const char* title) const {
         for (QAction* item : menuBar.actions()) {
-            if (item->menu() != nullptr && item->menu()->title() == QLatin1String(title)) {
+            if (item->menu() != nullptr &&
+                withoutMnemonic(item->menu()->title()) == QLatin1String(title)) {
                 return *item->menu();
             }
         }
@@ -94,7 +109,7 @@ public:
     // The visible item whose title starts with `title`.
     QAction& item(const char* menuTitle, const QString& title) const {
         for (QAction* candidate : menu(menuTitle).actions()) {
-            if (candidate->isVisible() && candidate->text().startsWith(title)) {
+            if (candidate->isVisible() && withoutMnemonic(candidate->text()).startsWith(title)) {
                 return *candidate;
             }
         }
@@ -120,25 +135,46 @@ TEST(AppCommands, MenusHoldEveryItemWithItsShortcutInOrder) {
     for (const QAction* item : m.menuBar.actions()) {
         titles.push_back(item->text().toStdString());
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"File", "View", "Radar", "Location"}));
-    EXPECT_EQ(m.lines("File"),
-              (std::vector<std::string>{"New Location…  Ctrl+N", "New Storm Entry  Ctrl+Shift+N"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&View", "&Radar", "&Location"}));
+    EXPECT_EQ(m.lines("File"), (std::vector<std::string>{"&New Location…  Ctrl+N",
+                                                         "New &Storm Entry  Ctrl+Shift+N"}));
     EXPECT_EQ(m.lines("View"),
-              (std::vector<std::string>{"Map  Ctrl+1", "Lake Effect  Ctrl+2", "Alerts  Ctrl+3",
-                                        "Storm Journal  Ctrl+4", "----",
-                                        "Hide Inspector  Ctrl+Alt+I", "Refresh Now  Ctrl+R", "----",
-                                        "Use Sample Data  [off]", "----"}));
+              (std::vector<std::string>{"&Map  Ctrl+1", "&Lake Effect  Ctrl+2", "&Alerts  Ctrl+3",
+                                        "Storm &Journal  Ctrl+4", "----",
+                                        "Hide &Inspector  Ctrl+Alt+I", "&Refresh Now  Ctrl+R",
+                                        "----", "Use &Sample Data  [off]", "----"}));
     EXPECT_EQ(m.lines("Radar"),
-              (std::vector<std::string>{"Play Loop  Ctrl+Alt+P", "Previous Frame  Ctrl+[",
-                                        "Next Frame  Ctrl+]", "Latest Frame  Ctrl+Shift+]", "----",
-                                        "Show Radar  [on]", "Show Alert Areas  [on]",
-                                        "Show Storm Reports  [on]", "----",
-                                        "Show Western New York  Ctrl+0"}));
+              (std::vector<std::string>{"&Play Loop  Ctrl+Alt+P", "Pre&vious Frame  Ctrl+[",
+                                        "&Next Frame  Ctrl+]", "La&test Frame  Ctrl+Shift+]",
+                                        "----", "Show &Radar  [on]", "Show Alert &Areas  [on]",
+                                        "Show Storm Rep&orts  [on]", "----",
+                                        "Show &Western New York  Ctrl+0"}));
     EXPECT_EQ(m.lines("Location"),
               (std::vector<std::string>{
-                  "Show “Buffalo” on Map  Ctrl+Alt+M", "Rename…  Ctrl+Shift+E", "----",
-                  "Move Up  Ctrl+Shift+Up  (disabled)", "Move Down  Ctrl+Shift+Down", "----",
-                  "Remove “Buffalo”  Ctrl+Shift+Backspace"}));
+                  "&Show “Buffalo” on Map  Ctrl+Alt+M", "&Rename…  Ctrl+Shift+E", "----",
+                  "Move &Up  Ctrl+Shift+Up  (disabled)", "Move &Down  Ctrl+Shift+Down", "----",
+                  "R&emove “Buffalo”  Ctrl+Shift+Backspace"}));
+}
+
+// The keyboard way into the menus, as in other desktop applications.
+TEST(AppCommands, EachMenuOpensByItsAltLetterAndByF10) {
+    Menus m;
+    m.start({test::savedPlace("Buffalo", buffalo)});
+    test::activate(m.menuBar);
+    const auto opens = [&](const char* title, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        SCOPED_TRACE(title);
+        QMenu& menu = m.menu(title);
+        ASSERT_FALSE(menu.isVisible());
+        test::pressKey(m.menuBar, key, modifiers);
+        EXPECT_TRUE(menu.isVisible());
+        menu.close();
+        test::drainEvents();
+    };
+    opens("File", Qt::Key_F, Qt::AltModifier);
+    opens("View", Qt::Key_V, Qt::AltModifier);
+    opens("Radar", Qt::Key_R, Qt::AltModifier);
+    opens("Location", Qt::Key_L, Qt::AltModifier);
+    opens("File", Qt::Key_F10, Qt::NoModifier);
 }
 
 TEST(AppCommands, PlaybackItemsFollowTheNumberOfFrames) {
@@ -186,7 +222,7 @@ TEST(AppCommands, LoopItemSwitchesTitleAndLatestFrameStopsOnTheNewest) {
     m.choose("Radar", "Play Loop");
     EXPECT_TRUE(radar.isPlaying());
     EXPECT_EQ(radar.frameIndex(), 0);
-    EXPECT_EQ(describe(m.item("Radar", "Pause Loop")), "Pause Loop  Ctrl+Alt+P");
+    EXPECT_EQ(describe(m.item("Radar", "Pause Loop")), "&Pause Loop  Ctrl+Alt+P");
 
     m.choose("Radar", "Next Frame");
     EXPECT_FALSE(radar.isPlaying());
@@ -198,7 +234,7 @@ TEST(AppCommands, LoopItemSwitchesTitleAndLatestFrameStopsOnTheNewest) {
     m.choose("Radar", "Latest Frame");
     EXPECT_FALSE(radar.isPlaying());
     EXPECT_EQ(radar.frameIndex(), 2);
-    EXPECT_EQ(m.item("Radar", "Play Loop").text(), "Play Loop");
+    EXPECT_EQ(m.item("Radar", "Play Loop").text(), "&Play Loop");
 }
 
 TEST(AppCommands, WithoutSelectionTheLocationMenuHoldsOnlyADisabledNote) {
@@ -251,7 +287,7 @@ TEST(AppCommands, LocationItemsActOnTheCurrentSelection) {
     AppModel& model = *m.model;
     model.setSelectedLocationID(second.id);
     // Shown as written: the "&" is no mnemonic mark.
-    EXPECT_EQ(m.item("Location", "Show").text(), "Show “Rochester && Co” on Map");
+    EXPECT_EQ(m.item("Location", "Show").text(), "&Show “Rochester && Co” on Map");
 
     model.setSection(AppModel::Section::alerts);
     m.choose("Location", "Show");
@@ -275,7 +311,7 @@ TEST(AppCommands, LocationItemsActOnTheCurrentSelection) {
     EXPECT_EQ(model.locations()[0].id, first.id);
     const auto selected = model.selectedLocation();
     ASSERT_TRUE(selected.has_value());
-    EXPECT_EQ(m.lines("Location").back(), "Remove “Buffalo”  Ctrl+Shift+Backspace");
+    EXPECT_EQ(m.lines("Location").back(), "R&emove “Buffalo”  Ctrl+Shift+Backspace");
 }
 
 TEST(AppCommands, WesternNewYorkMovesTheMapEachTimeItIsChosen) {
@@ -324,10 +360,10 @@ TEST(AppCommands, InspectorItemTitleFollowsTheInspectorWhateverChangesIt) {
     m.start({});
     m.choose("View", "Hide Inspector");
     EXPECT_FALSE(m.model->showInspector());
-    EXPECT_EQ(describe(m.item("View", "Show Inspector")), "Show Inspector  Ctrl+Alt+I");
+    EXPECT_EQ(describe(m.item("View", "Show Inspector")), "Show &Inspector  Ctrl+Alt+I");
 
     m.model->setShowInspector(true);
-    EXPECT_EQ(m.item("View", "Hide Inspector").text(), "Hide Inspector");
+    EXPECT_EQ(m.item("View", "Hide Inspector").text(), "Hide &Inspector");
 }
 
 TEST(AppCommands, SampleDataItemSwitchesTheModeBothWays) {

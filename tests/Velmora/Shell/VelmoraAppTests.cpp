@@ -1,14 +1,17 @@
 #include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Shell/VelmoraApp.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/KeyInput.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/SilentServer.h"
+#include "Velmora/Support/WeatherStates.h"
 #include "Velmora/Window/RootView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QMenu>
@@ -71,12 +74,12 @@ private:
 const DesktopSizedScreen desktopSizedScreen;
 
 // The application on a model with fake services, in a fresh data folder where onboarding is
-// done, so no welcome sheet is open.
+// done, so no welcome sheet is open, unless the test asks for a first start.
 class Application {
 public:
-    Application() {
+    explicit Application(bool onboarded = true) {
         AppSettings settings;
-        settings.hasCompletedOnboarding = true;
+        settings.hasCompletedOnboarding = onboarded;
         harness.saveSettings(settings);
         harness.live.answerEverything();
         harness.sample.answerEverything();
@@ -112,7 +115,7 @@ public:
 
     QList<QAction*> fileItems() const {
         for (QAction* menu : app->mainWindow().menuBar()->actions()) {
-            if (menu->text() == QLatin1String("File")) {
+            if (menu->text() == QLatin1String("&File")) {
                 return menu->menu()->actions();
             }
         }
@@ -121,7 +124,7 @@ public:
 
     QAction* settingsItem() const {
         for (QAction* item : fileItems()) {
-            if (item->text() == QStringLiteral("Settings…")) {
+            if (item->text() == QStringLiteral("Se&ttings…")) {
                 return item;
             }
         }
@@ -253,12 +256,14 @@ TEST(VelmoraApp, SettingsItemOpensTheSettingsWindow) {
 
 // Runs the event loop, doing the steps one after the other; gives whether the application quit
 // by itself before the steps ran out (a second later).
+// The timers go with the call, so none left over fires in a later one.
 bool quitsDuring(const std::vector<std::function<void()>>& steps) {
+    QObject timers;
     int delay = 0;
     for (const auto& step : steps) {
-        QTimer::singleShot(delay += 100, qApp, step);
+        QTimer::singleShot(delay += 100, &timers, step);
     }
-    QTimer::singleShot(delay + 1000, qApp, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(delay + 1000, &timers, [] { QCoreApplication::exit(1); });
     return QApplication::exec() == 0;
 }
 
@@ -268,10 +273,100 @@ TEST(VelmoraApp, FileMenuEndsWithQuitAfterTheSettings) {
     const QList<QAction*> items = application.fileItems();
     ASSERT_GE(items.size(), 2);
     QAction* quit = items.back();
-    EXPECT_EQ(quit->text(), QStringLiteral("Quit"));
-    EXPECT_EQ(quit->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(quit->text(), QStringLiteral("&Quit"));
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_EQ(items[items.size() - 2], application.settingsItem());
     EXPECT_TRUE(quitsDuring({[quit] { quit->trigger(); }}));
+}
+
+// Every window takes Ctrl+Q, also a sheet that blocks the main window and its menu bar; a quit
+// with the welcome sheet up leaves onboarding undone.
+TEST(VelmoraApp, ControlQQuitsFromEveryWindow) {
+    struct Case {
+        const char* name;
+        bool onboarded;
+        std::function<QWidget*(VelmoraApp&)> open;
+    };
+    const auto sheet = [](VelmoraApp& app, const char* name) {
+        return app.mainWindow().findChild<QDialog*>(QString::fromLatin1(name));
+    };
+    const Case cases[] = {
+        {"main window", true, [](VelmoraApp& app) { return &app.mainWindow(); }},
+        {"settings window", true,
+         [](VelmoraApp& app) {
+             app.showSettings();
+             return &app.settingsWindow();
+         }},
+        {"welcome sheet", false, [&](VelmoraApp& app) { return sheet(app, "welcomeSheet"); }},
+        {"add-location sheet", true,
+         [&](VelmoraApp& app) {
+             app.model().setShowAddLocation(true);
+             return sheet(app, "addLocationSheet");
+         }},
+        {"rename sheet", true,
+         [&](VelmoraApp& app) {
+             app.model().setRenamingLocation(test::savedPlace("Buffalo", test::buffalo));
+             return sheet(app, "renameSheet");
+         }},
+        {"alert sheet", true,
+         [&](VelmoraApp& app) {
+             app.model().setPresentedAlert(
+                 test::activeAlert("alert-1", "Lake Effect Snow Warning"));
+             return sheet(app, "alertSheet");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application application(c.onboarded);
+        QWidget* window = c.open(*application.app);
+        test::drainEvents();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        test::activate(*window);
+        // Made active again right before the key: on a shared X server without a window manager
+        // another test's window may have taken the focus meanwhile.
+        EXPECT_TRUE(quitsDuring({[window] {
+            QApplication::setActiveWindow(window);
+            test::pressKey(*window, Qt::Key_Q, Qt::ControlModifier);
+        }}));
+        EXPECT_EQ(application.app->model().settings().hasCompletedOnboarding, c.onboarded);
+    }
+}
+
+TEST(VelmoraApp, SheetsAreTitledByWhatTheyAre) {
+    Application first(false);
+    test::drainEvents();
+    const auto* welcome = first.app->mainWindow().findChild<QDialog*>("welcomeSheet");
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->windowTitle(), "Welcome to Velmora");
+
+    Application application;
+    RootView& window = application.app->mainWindow();
+    application.app->model().setShowAddLocation(true);
+    application.app->model().setPresentedAlert(
+        test::activeAlert("alert-1", "Lake Effect Snow Warning"));
+    test::drainEvents();
+    EXPECT_EQ(window.findChild<QDialog*>("addLocationSheet")->windowTitle(), "Add Location");
+    EXPECT_EQ(window.findChild<QDialog*>("alertSheet")->windowTitle(), "Lake Effect Snow Warning");
+}
+
+// The settings window opens over the main window and closes by Escape or Ctrl+W.
+TEST(VelmoraApp, SettingsWindowOpensOverTheMainWindowAndClosesByKey) {
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        Application application;
+        application.app->mainWindow().move(200, 100);
+        application.app->showSettings();
+        QWidget& settings = application.app->settingsWindow();
+        test::activate(settings);
+        EXPECT_TRUE(application.app->mainWindow().frameGeometry().contains(
+            settings.frameGeometry().center()));
+
+        QApplication::setActiveWindow(&settings);
+        test::pressKey(settings, key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(settings.isVisible());
+    }
 }
 
 TEST(VelmoraApp, ClosingTheOnlyWindowQuits) {

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <utility>
 
 namespace velmora {
 
@@ -16,7 +15,8 @@ AlertSheet::AlertSheet(AppModel& model, WeatherAlert alert, QWidget* parent)
 // The content is made empty first and filled once it is inside the dialog, so that "Done"
 // finds the dialog whose default button it is.
 AlertSheet::AlertSheet(AppModel& model, WeatherAlert alert, QWidget* content, QWidget* parent)
-    : Sheet(content, true, parent), detail_(new AlertDetailView(model, std::move(alert), true)) {
+    : Sheet(content, true, parent), detail_(new AlertDetailView(model, alert, true)) {
+    setWindowTitle(QString::fromStdString(alert.event));
     content->setObjectName(QStringLiteral("alertSheetContent"));
     content->setMinimumSize(560, 480);
     auto* divider = new Divider(content);

@@ -16,7 +16,9 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
@@ -484,14 +487,36 @@ void JournalEditor::captureSnapshot() {
     showSnapshots();
 }
 
+namespace {
+
+// Where the photo picker opens: where the last photos came from, else the user's Pictures
+// folder, else home (never the process's working folder, "/" when started from a launcher).
+QString& lastPhotoFolder() {
+    static QString folder;
+    return folder;
+}
+
+QString photoPickerFolder() {
+    if (!lastPhotoFolder().isEmpty() && QFileInfo(lastPhotoFolder()).isDir()) {
+        return lastPhotoFolder();
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
+} // namespace
+
 void JournalEditor::showImporter() {
-    auto* picker = new QFileDialog(this, QStringLiteral("Add Photos"));
+    auto* picker = new QFileDialog(this, QStringLiteral("Add Photos"), photoPickerFolder());
     picker->setObjectName(QStringLiteral("photoPicker"));
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::WindowModal);
     picker->setFileMode(QFileDialog::ExistingFiles);
     picker->setNameFilter(imageFilter);
     connect(picker, &QFileDialog::filesSelected, this, [this](const QStringList& chosen) {
+        if (!chosen.isEmpty()) {
+            lastPhotoFolder() = QFileInfo(chosen.front()).absolutePath();
+        }
         std::vector<std::filesystem::path> files;
         for (const QString& file : chosen) {
             files.emplace_back(file.toStdString());

@@ -14,6 +14,7 @@
 #include <QDateTimeEdit>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QUrl>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -353,6 +355,45 @@ TEST_F(JournalEditorTest, DroppedFilesAreAddedExceptTheOneThatIsNoImage) {
     // The copy goes once the journal without it is saved.
     harness.settle();
     EXPECT_FALSE(fs::exists(copy));
+}
+
+// The picker never opens at the process's working folder: first at the Pictures folder that the
+// XDG user folders name, then where the last photos came from.
+TEST_F(JournalEditorTest, ThePhotoPickerOpensAtPicturesThenWhereTheLastPhotosCameFrom) {
+    const fs::path home = harness.dataFolder() / "home";
+    fs::create_directories(home / ".config");
+    fs::create_directories(home / "Bilder");
+    fs::create_directories(harness.dataFolder() / "shots");
+    {
+        std::ofstream dirs(home / ".config" / "user-dirs.dirs");
+        dirs << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    }
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / ".config").string()));
+    open();
+    editor->show();
+    const auto openPicker = [&] {
+        child<QPushButton>("addPhotosButton").click();
+        auto* picker = editor->findChild<QFileDialog*>(QStringLiteral("photoPicker"));
+        EXPECT_NE(picker, nullptr);
+        return picker;
+    };
+
+    QFileDialog* first = openPicker();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->directory().absolutePath().toStdString(), (home / "Bilder").string());
+    emit first->filesSelected({QString::fromStdString(picture("shots/drift.jpg").string())});
+    first->close();
+    delete first;
+    QFileDialog* second = openPicker();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->directory().absolutePath().toStdString(),
+              (harness.dataFolder() / "shots").string());
+    second->close();
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(JournalEditorTest, DragsOfAnythingButLocalFilesAreRefused) {
