@@ -3,6 +3,7 @@
 #include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
+#include "Velmora/Theme/FocusRing.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 
@@ -48,6 +49,9 @@ protected:
         option.rect = QRect(0, (QFontMetrics(font()).height() - side) / 2 + 2, side, side);
         painter.drawPrimitive(
             isChecked() ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, option);
+        if (hasFocus()) {
+            paintFocusRing(painter, QRectF(rect()), focusRingColor(palette()), 4);
+        }
     }
 };
 
@@ -106,6 +110,7 @@ ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& f
       temperature_(plainLabel(disclosure_, "temperature", displayFont(15, QFont::DemiBold))),
       details_(plainLabel(this, "details", textFont(TextStyle::callout))) {
     name_->setFixedWidth(nameColumnWidth);
+    name_->setWordWrap(true);
     temperature_->setFixedWidth(temperatureColumnWidth);
     temperature_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     details_->setWordWrap(true);
@@ -139,10 +144,8 @@ ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& f
 
 void ForecastRow::setPeriod(const ForecastPeriod& period, const WeatherFormatter& formatter) {
     period_ = period;
-    // One line in its column, cut at the end when longer.
-    name_->setText(
-        QFontMetrics(name_->font())
-            .elidedText(QString::fromStdString(period.name), Qt::ElideRight, nameColumnWidth));
+    // A long name ("Wednesday Night") wraps in its column rather than losing its end.
+    name_->setText(QString::fromStdString(period.name));
     shortForecast_->setText(QString::fromStdString(period.shortForecast));
     const std::string chance = chanceText(period.precipitationChance);
     chance_->setText(QString::fromStdString(chance));

@@ -307,6 +307,8 @@ QWidget* JournalEditor::buildNotesSection() {
     notes_->setMinimumHeight(notesMinimumHeight);
     notes_->setFont(textFont(TextStyle::body));
     notes_->setAccessibleName(QStringLiteral("Notes"));
+    // Tab moves on to the photos and snapshots, as in every other field; it types no tab.
+    notes_->setTabChangesFocus(true);
     connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
         changeDraft([text = notes_->toPlainText().toStdString()](StormEntry& entry) {
             entry.notes = text;
