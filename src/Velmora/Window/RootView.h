@@ -42,6 +42,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab goes through the sidebar, the page and then the inspector, however late each was made.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* buildDetail();

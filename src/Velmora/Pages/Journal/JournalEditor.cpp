@@ -429,6 +429,23 @@ void JournalEditor::setHasEnd(bool on) {
     showDates();
 }
 
+// An editor not on screen yet (its page is still being made) takes the focus once shown: a
+// widget outside the window would lose it on joining the window.
+void JournalEditor::focusTitle() {
+    titleFocusPending_ = !isVisible();
+    if (!titleFocusPending_) {
+        title_->setFocus(Qt::OtherFocusReason);
+        title_->selectAll();
+    }
+}
+
+void JournalEditor::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    if (titleFocusPending_) {
+        focusTitle();
+    }
+}
+
 void JournalEditor::addMeasurement() {
     const auto depth = parsedDepth(depth_->text().toStdString(), model_.settings().units.length);
     if (!depth) {

@@ -59,6 +59,8 @@ private:
 
     AppModel& model_;
     std::optional<StormEntry> pendingDelete_;
+    // An entry just made: its editor opens with the focus on its title.
+    std::optional<Uuid> newEntry_;
     QListWidget* list_ = nullptr;
     QWidget* emptyState_ = nullptr;
     QToolButton* trashButton_ = nullptr;
