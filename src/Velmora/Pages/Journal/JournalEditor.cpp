@@ -128,6 +128,8 @@ JournalEditor::JournalEditor(AppModel& model, StormEntry entry, Clock clock,
       decoder_(std::move(decoder)) {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // The form follows the pane's width; its long lines wrap instead.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("form"));
     auto* layout = new QVBoxLayout(form);
@@ -240,6 +242,7 @@ QWidget* JournalEditor::buildMeasurementsSection() {
     auto* list = new QWidget(rows);
     measurementRows_ = rowsLayout(list, 6);
     depthProblem_ = plainLabel(rows, "depthProblem", textFont(TextStyle::caption));
+    depthProblem_->setWordWrap(true);
     Theme::setTextColor(*depthProblem_, Theme::stale().resolved(palette()));
 
     layout->addWidget(noMeasurements_);
