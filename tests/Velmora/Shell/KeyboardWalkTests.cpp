@@ -178,6 +178,21 @@ TEST_F(KeyboardWalk, FromTheWelcomeSheetToAJournalEntryByKeysAlone) {
         EXPECT_EQ(sidebarRow(), 1 + static_cast<int>(page.section));
     }
 
+    // The lake-effect page's own controls come before the inspector, and its table is one stop.
+    press(Qt::Key_2, Qt::ControlModifier);
+    bool inspectorFirst = false;
+    for (int presses = 0; presses < 40 && focusedName() != "compareTable"; ++presses) {
+        press(Qt::Key_Tab);
+        inspectorFirst = inspectorFirst || inside("inspector");
+    }
+    ASSERT_EQ(focusedName(), "compareTable");
+    EXPECT_FALSE(inspectorFirst);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focusedName(), "compareTable");
+    press(Qt::Key_Tab);
+    EXPECT_NE(focusedName(), "compareTable");
+    press(Qt::Key_1, Qt::ControlModifier);
+
     // The layers panel: Space switches the focused layer.
     press(Qt::Key_L, Qt::ControlModifier);
     ASSERT_EQ(nameOf(QApplication::activePopupWidget()), "layersPanel");
@@ -205,6 +220,11 @@ TEST_F(KeyboardWalk, FromTheWelcomeSheetToAJournalEntryByKeysAlone) {
     type(QStringLiteral("Thundersnow"));
     expectTabTo("addPhotosButton");
     expectTabTo("captureButton");
+    // The entry list is a stop too, before the editor.
+    for (int presses = 0; presses < 30 && focusedName() != "entryList"; ++presses) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(focusedName(), "entryList");
 
     ASSERT_FALSE(model->journal().empty());
     const StormEntry& entry = model->journal().front();
