@@ -200,6 +200,22 @@ TEST_F(ForecastSectionTests, RowKeepsAThreeWordForecastWholeAtTheInspectorsFirst
     EXPECT_LE(needed.height(), 2 * metrics.lineSpacing()) << "label width " << label->width();
 }
 
+// A long period name wraps in its column: nothing of it is cut.
+TEST_F(ForecastSectionTests, RowWrapsALongPeriodName) {
+    ForecastRow row(period(4, "Wednesday Night", testNow, false),
+                    WeatherFormatter(UnitPreferences::us));
+    row.resize(280, 60);
+    row.show();
+    test::drainEvents();
+    const auto* name = test::child<QLabel>(row, "name");
+    EXPECT_EQ(name->text(), QStringLiteral("Wednesday Night"));
+    EXPECT_TRUE(name->wordWrap());
+    const QFontMetrics metrics(name->font());
+    EXPECT_LE(metrics.boundingRect(QRect(0, 0, name->width(), 1000), Qt::TextWordWrap, name->text())
+                  .height(),
+              name->height());
+}
+
 // The colour as painted over the row's background (the colour may be translucent).
 QColor painted(const QColor& color, const QColor& background) {
     const double a = color.alphaF();
