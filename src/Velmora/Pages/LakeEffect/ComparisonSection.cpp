@@ -4,6 +4,7 @@
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/SectionHeader.h"
 #include "Velmora/Pages/LakeEffect/CompareCellDelegate.h"
+#include "Velmora/Pages/LakeEffect/CompareHeader.h"
 #include "Velmora/Pages/LakeEffect/CompareTableModel.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 namespace velmora {
@@ -56,8 +56,7 @@ int contentWidth(Column column, const WeatherFormatter& formatter, const QFontMe
 
 } // namespace
 
-// Each column starts at its ideal width, or wider when the font needs it for its values or its
-// title needs it beside the sort arrow.
+// Each column starts at its ideal width, or wider when the font needs it for its values.
 void ComparisonSection::sizeColumns(const WeatherFormatter& formatter) {
     QHeaderView& header = *table_->horizontalHeader();
     const QFontMetrics metrics(table_->font());
@@ -66,9 +65,7 @@ void ComparisonSection::sizeColumns(const WeatherFormatter& formatter) {
         // A few pixels spare: eliding measures a little wider than the advance.
         const int needed = contentWidth(static_cast<Column>(index), formatter, metrics) +
                            2 * CompareCellDelegate::cellPadding + 4;
-        header.resizeSection(index,
-                             std::max({column.idealWidth, needed, header.sectionSizeHint(index)}));
-        ++index;
+        header.resizeSection(index++, std::max(column.idealWidth, needed));
     }
 }
 
@@ -97,6 +94,7 @@ ComparisonSection::ComparisonSection(Actions actions, QWidget* parent)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One Tab stop: the arrows move inside the table.
     table_->setTabKeyNavigation(false);
+    table_->setHorizontalHeader(new CompareHeader(table_));
     table_->installEventFilter(this);
     table_->setShowGrid(false);
     table_->setWordWrap(false);
