@@ -110,7 +110,6 @@ ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& f
       temperature_(plainLabel(disclosure_, "temperature", displayFont(15, QFont::DemiBold))),
       details_(plainLabel(this, "details", textFont(TextStyle::callout))) {
     name_->setFixedWidth(nameColumnWidth);
-    name_->setWordWrap(true);
     temperature_->setFixedWidth(temperatureColumnWidth);
     temperature_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     details_->setWordWrap(true);
@@ -144,8 +143,13 @@ ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& f
 
 void ForecastRow::setPeriod(const ForecastPeriod& period, const WeatherFormatter& formatter) {
     period_ = period;
-    // A long name ("Wednesday Night") wraps in its column rather than losing its end.
-    name_->setText(QString::fromStdString(period.name));
+    // One line in its column, cut at the end when longer; the tooltip then shows it whole (the
+    // row's accessible name always holds it).
+    const QString name = QString::fromStdString(period.name);
+    const QString shownName =
+        QFontMetrics(name_->font()).elidedText(name, Qt::ElideRight, nameColumnWidth);
+    name_->setText(shownName);
+    name_->setToolTip(shownName == name ? QString() : name);
     shortForecast_->setText(QString::fromStdString(period.shortForecast));
     const std::string chance = chanceText(period.precipitationChance);
     chance_->setText(QString::fromStdString(chance));

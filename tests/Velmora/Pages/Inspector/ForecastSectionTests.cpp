@@ -200,20 +200,24 @@ TEST_F(ForecastSectionTests, RowKeepsAThreeWordForecastWholeAtTheInspectorsFirst
     EXPECT_LE(needed.height(), 2 * metrics.lineSpacing()) << "label width " << label->width();
 }
 
-// A long period name wraps in its column: nothing of it is cut.
-TEST_F(ForecastSectionTests, RowWrapsALongPeriodName) {
+// A period name too long for its column is cut on its one line; its tooltip and the row's
+// accessible name hold it whole.
+TEST_F(ForecastSectionTests, RowShowsACutPeriodNameWholeInItsTooltip) {
     ForecastRow row(period(4, "Wednesday Night", testNow, false),
                     WeatherFormatter(UnitPreferences::us));
-    row.resize(280, 60);
-    row.show();
-    test::drainEvents();
     const auto* name = test::child<QLabel>(row, "name");
-    EXPECT_EQ(name->text(), QStringLiteral("Wednesday Night"));
-    EXPECT_TRUE(name->wordWrap());
     const QFontMetrics metrics(name->font());
-    EXPECT_LE(metrics.boundingRect(QRect(0, 0, name->width(), 1000), Qt::TextWordWrap, name->text())
-                  .height(),
-              name->height());
+    ASSERT_GT(metrics.horizontalAdvance(QStringLiteral("Wednesday Night")), name->width());
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(name->toolTip(), QStringLiteral("Wednesday Night"));
+    EXPECT_TRUE(test::child<QWidget>(row, "disclosure")
+                    ->accessibleName()
+                    .startsWith(QStringLiteral("Wednesday Night, ")));
+
+    ForecastRow shortName(period(5, "Tonight", testNow, false),
+                          WeatherFormatter(UnitPreferences::us));
+    EXPECT_EQ(test::child<QLabel>(shortName, "name")->text(), QStringLiteral("Tonight"));
+    EXPECT_TRUE(test::child<QLabel>(shortName, "name")->toolTip().isEmpty());
 }
 
 // The colour as painted over the row's background (the colour may be translucent).
