@@ -209,9 +209,8 @@ void JournalView::updateList() {
         sameRows = rowID(list_->item(row)) == journal[static_cast<std::size_t>(row)].id;
     }
     if (!sameRows) {
-        // Only a new entry comes in at the top.
-        if (!journal.empty() &&
-            (list_->count() == 0 || rowID(list_->item(0)) != journal.front().id)) {
+        // Only a new entry comes in at the top; after a deletion the top one was listed before.
+        if (!journal.empty() && !isListed(journal.front().id)) {
             newEntry_ = journal.front().id;
         }
         rebuildList();
@@ -224,6 +223,15 @@ void JournalView::updateList() {
         list_->item(row)->setData(Qt::AccessibleTextRole, widget->accessibleName());
     }
     updateDetail();
+}
+
+bool JournalView::isListed(const Uuid& id) const {
+    for (int row = 0; row < list_->count(); ++row) {
+        if (rowID(list_->item(row)) == id) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void JournalView::rebuildList() {

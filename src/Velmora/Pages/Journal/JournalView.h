@@ -51,6 +51,7 @@ private:
     QWidget* buildEmptyState();
     void updateList();
     void rebuildList();
+    bool isListed(const Uuid& id) const;
     void updateListSelection();
     void updateDetail();
     void updateButtons();
