@@ -8,14 +8,17 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QToolTip>
 #include <utility>
 
 namespace velmora {
 namespace {
 
-// One line of text, cut short with an ellipsis when narrower than the text.
+// One line of text, cut short with an ellipsis when narrower than the text; then its tooltip
+// shows it whole (assistive technologies read the chip's name, the whole text).
 class OneLineLabel : public QLabel {
 public:
     explicit OneLineLabel(QWidget* parent) : QLabel(parent) {
@@ -25,7 +28,22 @@ public:
 
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
+    bool isCut() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            if (isCut()) {
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            } else {
+                QToolTip::hideText();
+                event->ignore();
+            }
+            return true;
+        }
+        return QLabel::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));

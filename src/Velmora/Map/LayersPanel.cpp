@@ -6,6 +6,7 @@
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/Shortcuts.h"
+#include "Velmora/Components/ValueSlider.h"
 #include "Velmora/Map/MapTimeZone.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -149,6 +149,10 @@ QWidget* LayersPanel::layer(const char* name, const char* title, const char* det
 QWidget* LayersPanel::makeOpacityRow() {
     opacityRow_ = new QWidget(this);
     opacityRow_->setObjectName(QStringLiteral("opacityRow"));
+    // Hidden with the radar, it keeps its room: the rows below stay where the pointer left them.
+    QSizePolicy keepsRoom = opacityRow_->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    opacityRow_->setSizePolicy(keepsRoom);
     auto* layout = new QHBoxLayout(opacityRow_);
     layout->setContentsMargins(28, 0, 0, 0);
     layout->setSpacing(8);
@@ -156,7 +160,7 @@ QWidget* LayersPanel::makeOpacityRow() {
     label->setText(QStringLiteral("Opacity"));
     secondaryTexts_.push_back(label);
     layout->addWidget(label);
-    opacity_ = new QSlider(Qt::Horizontal, opacityRow_);
+    opacity_ = new ValueSlider(opacityRow_);
     opacity_->setObjectName(QStringLiteral("opacitySlider"));
     opacity_->setRange(static_cast<int>(AppSettings::minRadarOpacity * sliderScale),
                        static_cast<int>(AppSettings::maxRadarOpacity * sliderScale));
@@ -185,7 +189,7 @@ void LayersPanel::refresh() {
     opacityRow_->setVisible(settings.showRadar);
     const QSignalBlocker quiet(opacity_);
     opacity_->setValue(static_cast<int>(std::lround(settings.radarOpacity * sliderScale)));
-    opacity_->setAccessibleDescription(text(opacityText(settings.radarOpacity)));
+    opacity_->setSpokenValue(text(opacityText(settings.radarOpacity)));
     applyColors();
 }
 

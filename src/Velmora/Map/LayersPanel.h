@@ -14,11 +14,11 @@
 
 class QCheckBox;
 class QLabel;
-class QSlider;
 
 namespace velmora {
 
 class AppModel;
+class ValueSlider;
 
 // The popup of the layers button: one switch per map layer with a line on how fresh its data is
 // or why it is missing, the radar opacity, and the map's credits. Every switch and the slider
@@ -69,7 +69,7 @@ private:
     Clock clock_;
     std::vector<Row> rows_;
     QWidget* opacityRow_ = nullptr;
-    QSlider* opacity_ = nullptr;
+    ValueSlider* opacity_ = nullptr;
     std::vector<QLabel*> secondaryTexts_;
 };
 

@@ -1,10 +1,12 @@
 #include "Velmora/Map/RadarBar.h"
 
 #include "Velmora/App/RadarController.h"
+#include "Velmora/Components/AccessibleElement.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/SymbolView.h"
+#include "Velmora/Components/ValueSlider.h"
 #include "Velmora/Map/MapTimeZone.h"
 #include "Velmora/Map/OverlayMaterial.h"
 #include "Velmora/Theme/Icons.h"
@@ -23,7 +25,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -259,7 +260,7 @@ QWidget* RadarBar::makeTimeColumn() {
     stampLayout->addStretch(1);
     layout->addWidget(stamp);
 
-    frameSlider_ = new QSlider(Qt::Horizontal, column);
+    frameSlider_ = new ValueSlider(column);
     frameSlider_->setObjectName(QStringLiteral("frameSlider"));
     frameSlider_->setSingleStep(1);
     frameSlider_->setPageStep(1);
@@ -270,7 +271,7 @@ QWidget* RadarBar::makeTimeColumn() {
 }
 
 QWidget* RadarBar::makeLegend() {
-    legend_ = new QWidget(this);
+    legend_ = new AccessibleElement(QAccessible::Graphic, this);
     legend_->setObjectName(QStringLiteral("legend"));
     legend_->setAccessibleName(
         QStringLiteral("Radar reflectivity legend, from minus 25 to plus 75 dBZ. Light rain or "
@@ -338,7 +339,7 @@ void RadarBar::refreshTimestamp() {
     relativeTime_->setVisible(current.has_value());
     const QString frameText = current ? text(time.time(*current)) : QString();
     frameTime_->setText(frameText);
-    frameSlider_->setAccessibleDescription(frameText);
+    frameSlider_->setSpokenValue(frameText);
     isLatest_ = radar_.frameIndex() >= static_cast<int>(frames.size()) - 1;
     if (current && isLatest_) {
         relativeTime_->setText(QStringLiteral("Latest"));

@@ -13,13 +13,13 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QSlider;
 class QToolButton;
 
 namespace velmora {
 
 class RadarController;
 class SymbolView;
+class ValueSlider;
 
 // The strip at the bottom of the map page: the state of the radar loop and its controls. It keeps
 // no state of its own; every change of the controller redraws it, and every action goes through
@@ -83,7 +83,7 @@ private:
     QProgressBar* frameProgress_ = nullptr;
     SymbolView* frameErrorIcon_ = nullptr;
     QLabel* staleNote_ = nullptr;
-    QSlider* frameSlider_ = nullptr;
+    ValueSlider* frameSlider_ = nullptr;
     QWidget* legend_ = nullptr;
     QLabel* legendImage_ = nullptr;
     QLabel* legendCaption_ = nullptr;

@@ -6,6 +6,7 @@
 #include "Velmora/Map/WeatherMapAccessible.h"
 #include "Velmora/Map/WeatherMapLayers.h"
 #include "Velmora/Map/WeatherMapPainter.h"
+#include "Velmora/Theme/FocusRing.h"
 #include "Velmora/Work/QtMainQueue.h"
 #include "ZodezudArir/Models/RegionDefaults.h"
 
@@ -243,6 +244,9 @@ void WeatherMapView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter_->paint(painter, camera_, *layers_, tiles_.get(), calloutReportID_);
     paintControls(painter);
+    if (hasFocus()) {
+        paintFocusRing(painter, QRectF(rect()), focusRingColor(palette()), 0);
+    }
     if (!drawnOnce_) {
         drawnOnce_ = true;
         // Once the map is first drawn the radar learns what it shows.

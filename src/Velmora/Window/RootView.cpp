@@ -1,9 +1,11 @@
 #include "Velmora/Window/RootView.h"
 
 #include "Velmora/App/NetworkMonitor.h"
+#include "Velmora/Components/ReturnPressesButton.h"
 #include "Velmora/Components/Sheet.h"
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/StatusStrip.h"
+#include "Velmora/Components/TabRegions.h"
 #include "Velmora/Map/MapScreen.h"
 #include "Velmora/Pages/Alerts/AlertSheet.h"
 #include "Velmora/Pages/Alerts/AlertsView.h"
@@ -178,6 +180,7 @@ RootView::RootView(AppModel& model, QWidget* parent)
                          inspectorIdealWidth});
     setCentralWidget(splitter_);
     buildToolBar();
+    new ReturnPressesButton(*this);
 
     connect(&model_, &AppModel::isSampleModeChanged, this, &RootView::updateBanners);
     connect(model_.network(), &NetworkMonitor::isOnlineChanged, this, &RootView::updateBanners);
@@ -288,6 +291,15 @@ bool RootView::eventFilter(QObject* watched, QEvent* event) {
         updateSheets();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool RootView::focusNextPrevChild(bool next) {
+    QWidget* stop = nextTabStop(*this, {sidebar_, splitter_->widget(1), inspector_}, next);
+    if (stop == nullptr) {
+        return QMainWindow::focusNextPrevChild(next);
+    }
+    stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void RootView::changeEvent(QEvent* event) {

@@ -44,6 +44,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab goes through the sidebar, the page and then the inspector, however late each was made.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* buildDetail();

@@ -66,8 +66,16 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent, std::function<Date()>
         updateSpinner();
     });
     connect(items_, &QAbstractItemModel::dataChanged, this, &SidebarView::updateSpinner);
-    connect(&model_, &AppModel::sectionChanged, this, &SidebarView::syncSelection);
-    connect(&model_, &AppModel::selectedLocationIDChanged, this, &SidebarView::syncSelection);
+    connect(&model_, &AppModel::sectionChanged, this, [this] {
+        syncSelection();
+        followChoice(items_->pageIndex(model_.section()));
+    });
+    connect(&model_, &AppModel::selectedLocationIDChanged, this, [this] {
+        syncSelection();
+        if (const auto& id = model_.selectedLocationID()) {
+            followChoice(items_->placeIndex(*id));
+        }
+    });
     connect(&model_, &AppModel::isSampleModeChanged, this, &SidebarView::updateFooter);
     connect(model_.network(), &NetworkMonitor::isOnlineChanged, this, &SidebarView::updateFooter);
     spinnerTimer_.setInterval(SidebarDelegate::spinnerFrameMs);
@@ -190,6 +198,15 @@ void SidebarView::syncSelection() {
     }
     syncing_ = true;
     list_->selectionModel()->select(highlighted, QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
+}
+
+void SidebarView::followChoice(const QModelIndex& chosen) {
+    if (!chosen.isValid() || chosen == list_->currentIndex()) {
+        return;
+    }
+    syncing_ = true;
+    list_->selectionModel()->setCurrentIndex(chosen, QItemSelectionModel::NoUpdate);
     syncing_ = false;
 }
 

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QListView;
+class QModelIndex;
 
 namespace velmora {
 
@@ -57,6 +58,8 @@ private:
     QWidget* makeFooter();
     void installRowWidgets();
     void syncSelection();
+    // Moves the keyboard's row (and its focus ring) to the row of a page or place just chosen.
+    void followChoice(const QModelIndex& chosen);
     void takeUserSelection();
     void showPlaceMenu(const QPoint& position);
     void updateFooter();

@@ -2,7 +2,10 @@
 #include "Velmora/Components/SymbolView.h"
 #include "Velmora/Support/QtTestApplication.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -61,6 +64,27 @@ TEST(AlertChipTests, EventIsPlainTextOnOneLineThatMayBeNarrowed) {
     EXPECT_FALSE(event->wordWrap());
     EXPECT_LT(chip.minimumSizeHint().width(), chip.sizeHint().width());
     EXPECT_EQ(chip.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+}
+
+// A title cut short shows whole in its tooltip; one that fits has none.
+TEST(AlertChipTests, ACutTitleShowsWholeInItsTooltip) {
+    WeatherAlert alert;
+    alert.event = "Winter Weather Advisory";
+    for (const int width : {90, 600}) {
+        SCOPED_TRACE(width);
+        AlertChip chip({.alert = alert, .compact = true});
+        chip.resize(width, chip.sizeHint().height());
+        chip.show();
+        test::drainEvents();
+        auto* event = chip.findChild<QLabel*>("event");
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), event->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(event, &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(),
+                  width < 200 ? QStringLiteral("Winter Weather Advisory") : QString());
+        QToolTip::hideText();
+        test::drainEvents();
+        EXPECT_EQ(chip.accessibleName(), QStringLiteral("Winter Weather Advisory"));
+    }
 }
 
 } // namespace

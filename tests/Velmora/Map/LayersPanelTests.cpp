@@ -9,6 +9,7 @@
 #include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Models/WeatherTime.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSlider>
@@ -270,13 +271,37 @@ TEST_F(Panel, SwitchesAndSliderWriteTheSavedSettings) {
     auto* slider = panel().findChild<QSlider*>("opacitySlider");
     EXPECT_EQ(slider->value(), 720);
     EXPECT_EQ(slider->accessibleName(), QStringLiteral("Radar opacity"));
-    EXPECT_EQ(slider->accessibleDescription(), QStringLiteral("72 percent"));
+    // Read in whole percent, not as the slider's thousandths.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(slider);
+    EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("72 percent"));
     slider->setValue(290);
     EXPECT_EQ(model.settings().radarOpacity, 0.29);
     EXPECT_EQ(saved().radarOpacity, 0.29);
-    EXPECT_EQ(slider->accessibleDescription(), QStringLiteral("28 percent"));
+    EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("28 percent"));
     slider->setValue(0);
     EXPECT_EQ(model.settings().radarOpacity, 0.2);
+}
+
+TEST_F(Panel, RowsKeepTheirPlaceWhenTheOpacityRowComesAndGoes) {
+    start();
+    panel().show();
+    test::drainEvents();
+    ASSERT_TRUE(row("opacityRow")->isVisible());
+    const auto tops = [this] {
+        std::vector<int> result;
+        for (const char* name : {"alertRow", "reportRow", "placesRow", "footer"}) {
+            result.push_back(panel().findChild<QWidget*>(name)->geometry().top());
+        }
+        return result;
+    };
+    const std::vector<int> withOpacity = tops();
+    toggle("radarRow")->click();
+    test::drainEvents();
+    EXPECT_FALSE(row("opacityRow")->isVisible());
+    EXPECT_EQ(tops(), withOpacity);
+    toggle("radarRow")->click();
+    test::drainEvents();
+    EXPECT_EQ(tops(), withOpacity);
 }
 
 TEST_F(Panel, OpacityTextCutsToWholePercent) {

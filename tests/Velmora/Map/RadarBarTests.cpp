@@ -10,6 +10,7 @@
 #include "ZodezudArir/Models/WeatherTime.h"
 #include "ZodezudArir/Sample/SampleWeatherService.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -251,8 +252,13 @@ TEST_F(Bar, SliderPausesAndShowsTheChosenFrame) {
     find<QSlider>("frameSlider")->setValue(5);
     EXPECT_FALSE(radar.isPlaying());
     EXPECT_EQ(radar.frameIndex(), 5);
-    EXPECT_EQ(find<QSlider>("frameSlider")->accessibleDescription().toStdString(),
+    // Read as the frame's time, not as its index.
+    QAccessibleInterface* spoken =
+        QAccessible::queryAccessibleInterface(find<QSlider>("frameSlider"));
+    EXPECT_EQ(spoken->role(), QAccessible::Slider);
+    EXPECT_EQ(spoken->text(QAccessible::Value).toStdString(),
               WeatherTime("America/New_York").time(frameTime(5)));
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Radar frame"));
 
     // One frame: the slider still runs 0 to 1, and moving it to 1 only pauses.
     loadTimeline(1);
@@ -337,6 +343,8 @@ TEST_F(Bar, LegendOnlyWhileTheControllerHoldsOne) {
     EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(200, 20));
     EXPECT_TRUE(find<QWidget>("legend")->accessibleName().startsWith(
         QStringLiteral("Radar reflectivity legend, from minus 25 to plus 75 dBZ.")));
+    // One element: neither the image nor its caption is read beside it.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QWidget>("legend"))->childCount(), 0);
 
     auto withoutLegend = std::make_shared<test::FakeRadar>();
     withoutLegend->legends.succeedAll(std::nullopt);

@@ -472,5 +472,20 @@ TEST_F(SidebarViewTests, ArrowKeysPassOverTheHeadings) {
                  Qt::ItemIsEnabled);
 }
 
+// A page or place chosen elsewhere (Ctrl+1…4, the map) takes the keyboard's row with it, so the
+// focus ring never stays on the old row; the highlight stays as it was.
+TEST_F(SidebarViewTests, TheKeyboardRowFollowsAChoiceMadeElsewhere) {
+    AppModel& model = start({a, b});
+    QListView* list = sidebar->list();
+    list->setCurrentIndex(items().index(pageRow(Section::map)));
+    for (const Section section : {Section::alerts, Section::journal, Section::lakeEffect}) {
+        model.setSection(section);
+        EXPECT_EQ(list->currentIndex().row(), pageRow(section));
+    }
+    model.setSelectedLocationID(b.id);
+    EXPECT_EQ(list->currentIndex().row(), placeRow(b));
+    EXPECT_EQ(highlightedRows(), (std::vector{pageRow(Section::lakeEffect), placeRow(b)}));
+}
+
 } // namespace
 } // namespace velmora

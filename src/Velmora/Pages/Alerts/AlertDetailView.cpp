@@ -34,11 +34,26 @@ constexpr double spanMargin = 1.4;
 // Longitude degrees count less than latitude degrees this far north.
 constexpr double longitudeShare = 1.3;
 
-// The event title is the view's heading for assistive technologies.
+// The event title is the view's heading for assistive technologies, named by its text.
+class EventHeading : public QAccessibleWidget {
+public:
+    explicit EventHeading(QLabel* title) : QAccessibleWidget(title, QAccessible::Heading) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// Asked for when the label is made: its name and parent are set before its text, whose change
+// may already look for the interface.
 QAccessibleInterface* eventHeadingInterface(const QString&, QObject* object) {
-    if (object->isWidgetType() && object->objectName() == QLatin1String("event") &&
-        object->parent() != nullptr && object->parent()->objectName() == QLatin1String("header")) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Heading);
+    if (auto* label = qobject_cast<QLabel*>(object);
+        label != nullptr && label->objectName() == QLatin1String("event") &&
+        label->parent() != nullptr && label->parent()->objectName() == QLatin1String("header")) {
+        return new EventHeading(label);
     }
     return nullptr;
 }
@@ -53,12 +68,13 @@ void installEventHeadingInterface() {
 class WrappingText : public QLabel {
 public:
     WrappingText(const QString& text, const char* name, const QFont& font, QWidget* parent)
-        : QLabel(text, parent) {
+        : QLabel(parent) {
         setObjectName(QString::fromLatin1(name));
         setTextFormat(Qt::PlainText);
         setFont(font);
         setWordWrap(true);
         setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setText(text);
     }
 
     QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }

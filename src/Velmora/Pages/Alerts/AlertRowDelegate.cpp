@@ -2,6 +2,7 @@
 
 #include "Velmora/Components/AlertChip.h"
 #include "Velmora/Pages/Alerts/AlertListModel.h"
+#include "Velmora/Theme/FocusRing.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 
@@ -109,6 +110,12 @@ void AlertRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         paintTitle(*painter, option, index);
     } else {
         paintAlert(*painter, option, index);
+    }
+    // The keyboard's row shows in both appearances, selected or not.
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        paintFocusRing(
+            *painter, QRectF(option.rect),
+            focusRingColor(option.palette, option.state.testFlag(QStyle::State_Selected)), 4);
     }
     painter->restore();
 }

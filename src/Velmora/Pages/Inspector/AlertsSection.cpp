@@ -5,6 +5,7 @@
 #include "Velmora/Components/RoundedFill.h"
 #include "Velmora/Components/SectionHeader.h"
 #include "Velmora/Components/SymbolView.h"
+#include "Velmora/Theme/FocusRing.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 #include "ZodezudArir/Models/HazardStyle.h"
@@ -23,7 +24,8 @@ namespace velmora {
 namespace {
 
 // A chrome-less button filling the row, on a faint tint of the alert's hazard colour: the
-// whole rectangle takes the click, its children included.
+// whole rectangle takes the click, its children included. From the keyboard it takes the focus,
+// shows it with a ring, and opens with Space (and Return, as every focused button does).
 class AlertRow : public QAbstractButton {
 public:
     AlertRow(const WeatherAlert& alert, const std::string& timeZone, QWidget* parent)
@@ -33,6 +35,7 @@ public:
         setObjectName(QStringLiteral("alertRow"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
 
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(10, 10, 10, 10);
@@ -61,6 +64,9 @@ protected:
         constexpr qreal radius = 8;
         QPainter painter(this);
         fillRoundedRect(painter, QRectF(rect()), radius, tint_);
+        if (hasFocus()) {
+            paintFocusRing(painter, QRectF(rect()), focusRingColor(palette()), radius);
+        }
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
+#include "Velmora/Theme/FocusRing.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 
@@ -48,6 +49,9 @@ protected:
         option.rect = QRect(0, (QFontMetrics(font()).height() - side) / 2 + 2, side, side);
         painter.drawPrimitive(
             isChecked() ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight, option);
+        if (hasFocus()) {
+            paintFocusRing(painter, QRectF(rect()), focusRingColor(palette()), 4);
+        }
     }
 };
 
@@ -139,10 +143,13 @@ ForecastRow::ForecastRow(const ForecastPeriod& period, const WeatherFormatter& f
 
 void ForecastRow::setPeriod(const ForecastPeriod& period, const WeatherFormatter& formatter) {
     period_ = period;
-    // One line in its column, cut at the end when longer.
-    name_->setText(
-        QFontMetrics(name_->font())
-            .elidedText(QString::fromStdString(period.name), Qt::ElideRight, nameColumnWidth));
+    // One line in its column, cut at the end when longer; the tooltip then shows it whole (the
+    // row's accessible name always holds it).
+    const QString name = QString::fromStdString(period.name);
+    const QString shownName =
+        QFontMetrics(name_->font()).elidedText(name, Qt::ElideRight, nameColumnWidth);
+    name_->setText(shownName);
+    name_->setToolTip(shownName == name ? QString() : name);
     shortForecast_->setText(QString::fromStdString(period.shortForecast));
     const std::string chance = chanceText(period.precipitationChance);
     chance_->setText(QString::fromStdString(chance));

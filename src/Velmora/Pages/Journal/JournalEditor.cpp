@@ -131,6 +131,8 @@ JournalEditor::JournalEditor(AppModel& model, StormEntry entry, Clock clock,
       decoder_(std::move(decoder)) {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    // The form follows the pane's width; its long lines wrap instead.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("form"));
     auto* layout = new QVBoxLayout(form);
@@ -243,6 +245,7 @@ QWidget* JournalEditor::buildMeasurementsSection() {
     auto* list = new QWidget(rows);
     measurementRows_ = rowsLayout(list, 6);
     depthProblem_ = plainLabel(rows, "depthProblem", textFont(TextStyle::caption));
+    depthProblem_->setWordWrap(true);
     Theme::setTextColor(*depthProblem_, Theme::stale().resolved(palette()));
 
     layout->addWidget(noMeasurements_);
@@ -310,6 +313,8 @@ QWidget* JournalEditor::buildNotesSection() {
     notes_->setMinimumHeight(notesMinimumHeight);
     notes_->setFont(textFont(TextStyle::body));
     notes_->setAccessibleName(QStringLiteral("Notes"));
+    // Tab moves on to the photos and snapshots, as in every other field; it types no tab.
+    notes_->setTabChangesFocus(true);
     connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
         changeDraft([text = notes_->toPlainText().toStdString()](StormEntry& entry) {
             entry.notes = text;
@@ -428,6 +433,23 @@ void JournalEditor::setHasEnd(bool on) {
         }
     });
     showDates();
+}
+
+// An editor not on screen yet (its page is still being made) takes the focus once shown: a
+// widget outside the window would lose it on joining the window.
+void JournalEditor::focusTitle() {
+    titleFocusPending_ = !isVisible();
+    if (!titleFocusPending_) {
+        title_->setFocus(Qt::OtherFocusReason);
+        title_->selectAll();
+    }
+}
+
+void JournalEditor::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    if (titleFocusPending_) {
+        focusTitle();
+    }
 }
 
 void JournalEditor::addMeasurement() {

@@ -67,6 +67,8 @@ public:
     bool isDropTargeted() const { return isDropTargeted_; }
     PhotoGrid* photoGrid() const { return photoGrid_; }
 
+    // Puts the keyboard in the title, its text selected for typing over.
+    void focusTitle();
     void addMeasurement();
     // Imports the files as photos of the entry; the draft takes the result when the copies are
     // done.
@@ -80,6 +82,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildStormSection();
@@ -118,6 +121,7 @@ private:
     Date newMeasuredAt_;
     std::optional<std::string> photoMessage_;
     bool isDropTargeted_ = false;
+    bool titleFocusPending_ = false;
 
     QLineEdit* title_ = nullptr;
     QLineEdit* place_ = nullptr;

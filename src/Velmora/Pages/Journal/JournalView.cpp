@@ -101,6 +101,13 @@ JournalView::JournalView(AppModel& model, QWidget* parent) : QWidget(parent), mo
     if (!model_.selectedEntryID() && !model_.journal().empty()) {
         model_.setSelectedEntryID(model_.journal().front().id);
     }
+    // Made for a new entry (the page opens when one is made elsewhere): its first entry, selected
+    // and never changed.
+    if (const auto selected = model_.selectedEntry(); selected &&
+                                                      selected->id == model_.journal().front().id &&
+                                                      selected->updatedAt == selected->createdAt) {
+        newEntry_ = selected->id;
+    }
     rebuildList();
 }
 
@@ -202,6 +209,10 @@ void JournalView::updateList() {
         sameRows = rowID(list_->item(row)) == journal[static_cast<std::size_t>(row)].id;
     }
     if (!sameRows) {
+        // Only a new entry comes in at the top; after a deletion the top one was listed before.
+        if (!journal.empty() && !isListed(journal.front().id)) {
+            newEntry_ = journal.front().id;
+        }
         rebuildList();
         return;
     }
@@ -212,6 +223,15 @@ void JournalView::updateList() {
         list_->item(row)->setData(Qt::AccessibleTextRole, widget->accessibleName());
     }
     updateDetail();
+}
+
+bool JournalView::isListed(const Uuid& id) const {
+    for (int row = 0; row < list_->count(); ++row) {
+        if (rowID(list_->item(row)) == id) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void JournalView::rebuildList() {
@@ -262,6 +282,10 @@ void JournalView::updateDetail() {
         editor_ = new JournalEditor(model_, *selected);
         editor_->setObjectName(QStringLiteral("editor"));
         detail_->layout()->addWidget(editor_);
+        if (newEntry_ == selected->id) {
+            editor_->focusTitle();
+            newEntry_.reset();
+        }
     }
     detailText_->setVisible(editor_ == nullptr);
     detailText_->setText(model_.journal().empty() ? QString() : QStringLiteral("Select an entry"));

@@ -51,6 +51,7 @@ private:
     QWidget* buildEmptyState();
     void updateList();
     void rebuildList();
+    bool isListed(const Uuid& id) const;
     void updateListSelection();
     void updateDetail();
     void updateButtons();
@@ -59,6 +60,8 @@ private:
 
     AppModel& model_;
     std::optional<StormEntry> pendingDelete_;
+    // An entry just made: its editor opens with the focus on its title.
+    std::optional<Uuid> newEntry_;
     QListWidget* list_ = nullptr;
     QWidget* emptyState_ = nullptr;
     QToolButton* trashButton_ = nullptr;

@@ -27,6 +27,8 @@ MeasurementRow::MeasurementRow(const SnowMeasurement& measurement,
     time_->setText(QString::fromStdString(JournalDates::dateTime(measurement.measuredAt)));
     method_->setText(QStringLiteral("\u00B7 ") + QString::fromStdString(measurement.method));
     method_->setVisible(!measurement.method.empty());
+    // The user's own text may be long: it wraps rather than widening the editor.
+    method_->setWordWrap(true);
 
     auto* remove = new QToolButton(this);
     remove->setObjectName(QStringLiteral("removeMeasurement"));

@@ -32,6 +32,10 @@ SnapshotRow::SnapshotRow(const ConditionSnapshot& snapshot, const WeatherFormatt
       sample_(plainLabel(this, "sample", textFont(TextStyle::caption2, QFont::Bold))),
       hasObservation_(snapshot.observation.has_value()) {
     place_->setFixedWidth(placeWidth);
+    // Long forecasts and alert lists wrap within the pane rather than widening it.
+    for (QLabel* label : {place_, conditions_, forecast_, alerts_}) {
+        label->setWordWrap(true);
+    }
     place_->setText(QString::fromStdString(snapshot.placeName));
     if (const auto& observation = snapshot.observation) {
         conditions_->setText(QString::fromStdString(

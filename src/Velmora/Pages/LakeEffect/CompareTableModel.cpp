@@ -15,13 +15,13 @@ constexpr const char* noValueMark = "\u2013";
 
 const std::array<CompareTableModel::ColumnInfo, 7>& CompareTableModel::columns() {
     static const std::array<ColumnInfo, 7> all = {{
-        {"Place", SortOrder::Key::name, 148},
-        {"Wind (obs.)", SortOrder::Key::windSort, 104},
-        {"Gust", SortOrder::Key::gustSort, 48},
-        {"Temp", SortOrder::Key::tempSort, 44},
-        {"Snow 0\u201324 h", SortOrder::Key::snow24Sort, 96},
-        {"Snow 24\u201348 h", SortOrder::Key::snow48Sort, 96},
-        {"Top alert", SortOrder::Key::alertSort, 130},
+        {"Place", SortOrder::Key::name, 120, 148},
+        {"Wind (obs.)", SortOrder::Key::windSort, 96, 104},
+        {"Gust", SortOrder::Key::gustSort, 44, 48},
+        {"Temp", SortOrder::Key::tempSort, 40, 44},
+        {"Snow 0\u201324 h", SortOrder::Key::snow24Sort, 84, 96},
+        {"Snow 24\u201348 h", SortOrder::Key::snow48Sort, 84, 96},
+        {"Top alert", SortOrder::Key::alertSort, 100, 130},
     }};
     return all;
 }
@@ -150,8 +150,9 @@ QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CompareTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= columnCount()) {
+    // A title cut short by the sort arrow still reads whole in its tooltip.
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole) ||
+        section < 0 || section >= columnCount()) {
         return {};
     }
     return QString::fromUtf8(columns()[section].title);

@@ -25,6 +25,7 @@ public:
     struct ColumnInfo {
         const char* title;
         SortOrder::Key key;
+        int minimumWidth;
         int idealWidth;
     };
     static const std::array<ColumnInfo, 7>& columns();

@@ -4,6 +4,7 @@
 #include "Velmora/Components/PlainLabel.h"
 #include "Velmora/Components/SectionHeader.h"
 #include "Velmora/Pages/LakeEffect/CompareCellDelegate.h"
+#include "Velmora/Pages/LakeEffect/CompareHeader.h"
 #include "Velmora/Pages/LakeEffect/CompareTableModel.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -67,6 +69,19 @@ void ComparisonSection::sizeColumns(const WeatherFormatter& formatter) {
     }
 }
 
+// A column dragged narrower than its own minimum springs back to it. The last column fills
+// what is left of the table, so its width is the table's to give.
+void ComparisonSection::keepMinimumWidth(int section, int width) {
+    const auto& columns = CompareTableModel::columns();
+    if (section < 0 || section + 1 >= static_cast<int>(columns.size())) {
+        return;
+    }
+    const int minimum = columns[static_cast<std::size_t>(section)].minimumWidth;
+    if (width < minimum) {
+        table_->horizontalHeader()->resizeSection(section, minimum);
+    }
+}
+
 ComparisonSection::ComparisonSection(Actions actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)), model_(new CompareTableModel(this)),
       table_(new QTableView(this)),
@@ -77,6 +92,10 @@ ComparisonSection::ComparisonSection(Actions actions, QWidget* parent)
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One Tab stop: the arrows move inside the table.
+    table_->setTabKeyNavigation(false);
+    table_->setHorizontalHeader(new CompareHeader(table_));
+    table_->installEventFilter(this);
     table_->setShowGrid(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
@@ -91,6 +110,8 @@ ComparisonSection::ComparisonSection(Actions actions, QWidget* parent)
     header->setSortIndicatorShown(true);
     header->setMinimumSectionSize(40);
     header->setStretchLastSection(true);
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int section, int, int width) { keepMinimumWidth(section, width); });
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < model_->columnCount()) {
             actions_.chooseSort(CompareTableModel::columns()[section].key);
@@ -150,23 +171,50 @@ void ComparisonSection::reportSelection() {
     }
 }
 
+// The row's items, then the columns to sort by: sorting needs no mouse on the titles.
 void ComparisonSection::showMenu(const QPoint& position) {
     const QModelIndex index = table_->indexAt(position);
     std::vector<std::string> ids;
     if (index.isValid()) {
         ids.push_back(model_->row(index.row()).id);
     }
-    const std::vector<MenuItem> items = actions_.menuItems(ids);
-    if (items.empty()) {
-        return;
-    }
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("rowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const MenuItem& item : items) {
+    for (const MenuItem& item : actions_.menuItems(ids)) {
         menu->addAction(menuText(item.title), this, item.action);
     }
+    if (!menu->isEmpty()) {
+        menu->addSeparator();
+    }
+    addSortMenu(*menu);
     menu->popup(table_->viewport()->mapToGlobal(position));
+}
+
+// Choosing the column the table is sorted by again reverses it, as a click on its title does.
+void ComparisonSection::addSortMenu(QMenu& menu) {
+    QMenu* sort = menu.addMenu(QStringLiteral("&Sort By"));
+    sort->setObjectName(QStringLiteral("sortMenu"));
+    const int sorted = table_->horizontalHeader()->sortIndicatorSection();
+    int section = 0;
+    for (const auto& column : CompareTableModel::columns()) {
+        QAction* item = sort->addAction(QString::fromUtf8(column.title), this,
+                                        [this, key = column.key] { actions_.chooseSort(key); });
+        item->setCheckable(true);
+        item->setChecked(section++ == sorted);
+    }
+}
+
+// Shift+F10 opens the menu on the current row, as the Menu key does.
+bool ComparisonSection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            showMenu(table_->visualRect(table_->currentIndex()).center());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ComparisonSection::changeEvent(QEvent* event) {

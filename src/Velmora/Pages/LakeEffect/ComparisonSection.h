@@ -13,6 +13,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QTableView;
 
 namespace velmora {
@@ -58,11 +59,14 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColors();
     void sizeColumns(const WeatherFormatter& formatter);
+    void keepMinimumWidth(int section, int width);
     void showMenu(const QPoint& position);
+    void addSortMenu(QMenu& menu);
     void reportSelection();
 
     Actions actions_;

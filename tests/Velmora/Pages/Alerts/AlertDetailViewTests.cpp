@@ -5,6 +5,7 @@
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/WeatherStates.h"
 
+#include <QAccessible>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -167,6 +168,22 @@ TEST_F(AlertDetailViewTests, ShowsTheHeaderTextsAndNote) {
     const AlertDetailView bare(model, alert, true);
     EXPECT_EQ(bare.findChild<QLabel*>(QStringLiteral("headline")), nullptr);
     EXPECT_EQ(bare.findChildren<QLabel*>(QStringLiteral("text")).size(), 1);
+}
+
+// With a screen reader running, the title's first change of text already asks for its interface.
+TEST_F(AlertDetailViewTests, EventTitleIsAHeadingNamedByItsText) {
+    AppModel& model = scene.start({});
+    QAccessible::installUpdateHandler(
+        [](QAccessibleEvent* event) { (void)event->accessibleInterface(); });
+    QAccessible::setActive(true);
+    const AlertDetailView view(model, activeAlert("a", "Lake Effect Snow Warning"), true);
+    QAccessibleInterface* title =
+        QAccessible::queryAccessibleInterface(view.findChild<QLabel*>(QStringLiteral("event")));
+    QAccessible::setActive(false);
+    QAccessible::installUpdateHandler(nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->role(), QAccessible::Heading);
+    EXPECT_EQ(title->text(QAccessible::Name), QStringLiteral("Lake Effect Snow Warning"));
 }
 
 TEST_F(AlertDetailViewTests, FactsRowsFollowTheirConditions) {

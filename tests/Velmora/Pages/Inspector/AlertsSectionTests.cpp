@@ -1,8 +1,10 @@
-#include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Components/AlertChip.h"
-#include "Velmora/Pages/Inspector/AlertsSection.h"
 #include "Velmora/Components/InlineState.h"
+#include "Velmora/Components/ReturnPressesButton.h"
 #include "Velmora/Components/SourceLine.h"
+#include "Velmora/Pages/Inspector/AlertsSection.h"
+#include "Velmora/Support/KeyInput.h"
+#include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/WeatherStates.h"
 #include "ZodezudArir/Models/WeatherTime.h"
 
@@ -118,6 +120,22 @@ TEST_F(AlertsSectionTests, RowsFollowTheRankingAndOpenTheirAlert) {
 
     shown[1]->click();
     EXPECT_EQ(presented, std::vector<std::string>{"advisory"});
+}
+
+// From the keyboard: the row is a Tab stop, and Space or Return opens its alert, as a click does.
+TEST_F(AlertsSectionTests, AFocusedRowOpensWithSpaceOrReturn) {
+    ReturnPressesButton returnKey(section);
+    show(loaded(Alerts{activeAlert("warning", "Lake Effect Snow Warning")}));
+    section.show();
+    test::activate(section);
+    ASSERT_EQ(rows().size(), 1u);
+    QAbstractButton* row = rows().front();
+    EXPECT_EQ(row->focusPolicy(), Qt::StrongFocus);
+    row->setFocus(Qt::TabFocusReason);
+    test::pressKey(section, Qt::Key_Space);
+    test::pressKey(section, Qt::Key_Return);
+    test::pressKey(section, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(presented, (std::vector<std::string>{"warning", "warning", "warning"}));
 }
 
 TEST_F(AlertsSectionTests, SourceLineCarriesTheFetchedRecord) {

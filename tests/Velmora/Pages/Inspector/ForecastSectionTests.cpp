@@ -200,6 +200,26 @@ TEST_F(ForecastSectionTests, RowKeepsAThreeWordForecastWholeAtTheInspectorsFirst
     EXPECT_LE(needed.height(), 2 * metrics.lineSpacing()) << "label width " << label->width();
 }
 
+// A period name too long for its column is cut on its one line; its tooltip and the row's
+// accessible name hold it whole.
+TEST_F(ForecastSectionTests, RowShowsACutPeriodNameWholeInItsTooltip) {
+    ForecastRow row(period(4, "Wednesday Night", testNow, false),
+                    WeatherFormatter(UnitPreferences::us));
+    const auto* name = test::child<QLabel>(row, "name");
+    const QFontMetrics metrics(name->font());
+    ASSERT_GT(metrics.horizontalAdvance(QStringLiteral("Wednesday Night")), name->width());
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(name->toolTip(), QStringLiteral("Wednesday Night"));
+    EXPECT_TRUE(test::child<QWidget>(row, "disclosure")
+                    ->accessibleName()
+                    .startsWith(QStringLiteral("Wednesday Night, ")));
+
+    ForecastRow shortName(period(5, "Tonight", testNow, false),
+                          WeatherFormatter(UnitPreferences::us));
+    EXPECT_EQ(test::child<QLabel>(shortName, "name")->text(), QStringLiteral("Tonight"));
+    EXPECT_TRUE(test::child<QLabel>(shortName, "name")->toolTip().isEmpty());
+}
+
 // The colour as painted over the row's background (the colour may be translucent).
 QColor painted(const QColor& color, const QColor& background) {
     const double a = color.alphaF();

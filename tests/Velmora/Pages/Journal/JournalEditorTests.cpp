@@ -181,6 +181,40 @@ protected:
     std::unique_ptr<JournalEditor> editor;
 };
 
+// Nothing scrolls sideways at the editor's width in the default window, in either unit system:
+// long snapshot lines, methods and the depth message wrap.
+TEST_F(JournalEditorTest, NothingScrollsSidewaysAfterSwitchingToMetric) {
+    open();
+    StormEntry entry = stored();
+    ConditionSnapshot snapshot;
+    snapshot.id = Uuid::random();
+    snapshot.placeName = "Orchard Park";
+    StationObservation observation;
+    observation.temperatureC = -12.5;
+    observation.windDirectionDegrees = 250;
+    observation.windSpeedKmh = 48.3;
+    snapshot.observation = observation;
+    snapshot.forecastSnow24hMM = 612;
+    snapshot.alertEvents = {"Lake Effect Snow Warning", "Winter Weather Advisory", "Wind Advisory"};
+    entry.snapshots = {snapshot};
+    entry.measurements = {SnowMeasurement{304.8, harness.clock.now(),
+                                          "ruler on the deck rail, average of five spots"}};
+    model().updateEntry(entry);
+    reopen();
+    editor->resize(560, 700);
+    editor->show();
+    test::type(child<QLineEdit>("depthField"), QStringLiteral("9999"));
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric);
+        if (metric) {
+            useMetric();
+        }
+        test::drainEvents();
+        EXPECT_EQ(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_LE(editor->widget()->width(), editor->viewport()->width());
+    }
+}
+
 TEST_F(JournalEditorTest, EveryKeystrokeIsSavedAtOnce) {
     open();
     auto& title = child<QLineEdit>("titleField");

@@ -9,6 +9,7 @@
 #include "Velmora/Support/Waiting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -257,6 +258,29 @@ TEST_F(JournalViewTest, DeletingTheSelectedMiddleEntrySelectsTheOneAfterIt) {
     confirm();
     EXPECT_EQ(model.selectedEntryID(), ids[2]);
     EXPECT_EQ(child<QListWidget>("entryList").currentRow(), 1);
+}
+
+// A new entry opens with the keyboard in its title; the entry that takes the top after a deletion
+// does not take the focus.
+TEST_F(JournalViewTest, ANewEntryOpensWithItsTitleFocused) {
+    auto& model = start();
+    const auto ids = threeEntries(model);
+    model.setSelectedEntryID(ids[1]);
+    showView(model);
+    view->activateWindow();
+    QApplication::setActiveWindow(view.get());
+    child<QToolButton>("newEntryButton").click();
+    test::drainEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("titleField"));
+    EXPECT_EQ(model.selectedEntryID(), model.journal().front().id);
+
+    child<QListWidget>("entryList").setFocus();
+    child<QToolButton>("trashButton").click();
+    confirm();
+    EXPECT_EQ(model.selectedEntryID(), ids[0]);
+    EXPECT_TRUE(QApplication::focusWidget() == nullptr ||
+                QApplication::focusWidget()->objectName() != QStringLiteral("titleField"));
 }
 
 TEST_F(JournalViewTest, WhatIsTypedAndAddedIsThereAfterARestart) {

@@ -13,7 +13,10 @@
 #include "ZodezudArir/Sample/SampleWeatherService.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -191,7 +194,71 @@ TEST_F(LakeEffectViewTests, RightClickOnARowOpensItsMenu) {
         titles << action->text();
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Show on Map"),
-                                   QString::fromUtf8("Save \u201cBuffalo\u201d to My Locations")}));
+                                   QString::fromUtf8("Save \u201cBuffalo\u201d to My Locations"),
+                                   QString(), QStringLiteral("&Sort By")}));
+}
+
+// Sorting needs no mouse: Shift+F10 (or the Menu key) opens the menu on the current row, and its
+// Sort By items sort as a click on a column title does.
+TEST_F(LakeEffectViewTests, TheKeyboardSortsFromTheTablesMenu) {
+    AppModel& model = start();
+    auto view = page(model);
+    view->resize(1000, 900);
+    view->show();
+    drainEvents();
+    auto* table = view->findChild<QTableView*>(QStringLiteral("compareTable"));
+    EXPECT_FALSE(table->tabKeyNavigation());
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(1, 0));
+    QKeyEvent shiftF10(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    QApplication::sendEvent(table, &shiftF10);
+    auto* menu = view->findChild<QMenu*>(QStringLiteral("rowMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Show on Map"));
+    auto* sortMenu = menu->findChild<QMenu*>(QStringLiteral("sortMenu"));
+    ASSERT_NE(sortMenu, nullptr);
+    QStringList columns;
+    for (const QAction* action : sortMenu->actions()) {
+        columns << action->text();
+    }
+    EXPECT_EQ(columns, (QStringList{"Place", "Wind (obs.)", "Gust", "Temp",
+                                    QString::fromUtf8("Snow 0\u201324 h"),
+                                    QString::fromUtf8("Snow 24\u201348 h"), "Top alert"}));
+    const int tempColumn = CompareTableModel::columnOf(SortOrder::Key::tempSort);
+    sortMenu->actions()[tempColumn]->trigger();
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), tempColumn);
+    menu->close();
+    drainEvents();
+
+    // The Menu key's event, as the windowing system sends it to the focused table.
+    const QPoint current = table->visualRect(table->currentIndex()).center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, current, table->mapToGlobal(current),
+                              Qt::NoModifier);
+    QApplication::sendEvent(table, &menuKey);
+    const auto menus = view->findChildren<QMenu*>(QStringLiteral("rowMenu"));
+    ASSERT_FALSE(menus.isEmpty());
+    QAction* tempItem =
+        menus.back()->findChild<QMenu*>(QStringLiteral("sortMenu"))->actions()[tempColumn];
+    EXPECT_TRUE(tempItem->isChecked());
+}
+
+// No column but the last, which fills the rest of the table, goes below its own minimum.
+TEST_F(LakeEffectViewTests, ColumnsKeepTheirMinimumWidths) {
+    AppModel& model = start();
+    auto view = page(model);
+    view->resize(1000, 900);
+    view->show();
+    drainEvents();
+    QHeaderView* header =
+        view->findChild<QTableView*>(QStringLiteral("compareTable"))->horizontalHeader();
+    const int minimums[] = {120, 96, 44, 40, 84, 84};
+    for (int column = 0; column < 6; ++column) {
+        SCOPED_TRACE(column);
+        header->resizeSection(column, 10);
+        EXPECT_EQ(header->sectionSize(column), minimums[column]);
+        header->resizeSection(column, minimums[column] + 30);
+        EXPECT_EQ(header->sectionSize(column), minimums[column] + 30);
+    }
 }
 
 TEST_F(LakeEffectViewTests, PageTitleIsAHeading) {
