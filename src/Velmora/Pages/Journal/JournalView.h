@@ -10,7 +10,7 @@
 #include <string>
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QMessageBox;
 class QPushButton;
 class QToolButton;
@@ -18,6 +18,7 @@ class QToolButton;
 namespace velmora {
 
 class JournalEditor;
+class JournalListModel;
 
 // The storm-journal page: the list of entries with its button bar beside the editor of the
 // selected entry. Entries are created, selected and deleted here, deletion always through a
@@ -50,7 +51,6 @@ private:
     QWidget* buildButtonBar();
     QWidget* buildEmptyState();
     void updateList();
-    void rebuildList();
     void updateListSelection();
     void updateDetail();
     void updateButtons();
@@ -59,7 +59,8 @@ private:
 
     AppModel& model_;
     std::optional<StormEntry> pendingDelete_;
-    QListWidget* list_ = nullptr;
+    JournalListModel* rows_ = nullptr;
+    QListView* list_ = nullptr;
     QWidget* emptyState_ = nullptr;
     QToolButton* trashButton_ = nullptr;
     QWidget* detail_ = nullptr;
