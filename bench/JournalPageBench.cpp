@@ -3,9 +3,9 @@
 #include "AppBench.h"
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Pages/Journal/JournalView.h"
+#include "WidgetBench.h"
 #include "ZodezudArir/Store/JournalStore.h"
 
-#include <QApplication>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
 #include <string>
@@ -58,10 +58,5 @@ BENCHMARK(openJournalPage)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 } // namespace velmora
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return velmora::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -7,7 +7,10 @@
 #include "Velmora/Work/WorkerPool.h"
 #include "ZodezudArir/Providers/RadarProviding.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QImageReader>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +40,31 @@ namespace {
 
 QImage decodedImage(const std::vector<std::uint8_t>& bytes) {
     return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// The longest side a frame request can get from the radar service.
+constexpr int maxFrameSide = 2048;
+// What decoding one frame may allocate, in MiB: a frame of the longest sides with room to spare.
+constexpr int frameAllocationLimitMB = 64;
+
+// The frame at no more than the size asked for: one whose header names a larger size is decoded
+// straight down to the asked size, and one larger than any request can get is refused unread,
+// so an answer never holds more memory than the frame that was asked for.
+QImage decodedFrame(const std::vector<std::uint8_t>& bytes, const QSize& asked) {
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(frameAllocationLimitMB);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.width() > maxFrameSide || stored.height() > maxFrameSide) {
+        return {};
+    }
+    if (!asked.isEmpty() && (stored.width() > asked.width() || stored.height() > asked.height())) {
+        reader.setScaledSize(asked);
+    }
+    return reader.read();
 }
 
 std::variant<Fetched<RadarTimeline>, WeatherError> fetchTimeline(const RadarProviding& provider,
@@ -248,7 +276,8 @@ RadarController::FrameOutcome RadarController::fetchFrame(const RadarProviding& 
     try {
         const auto bytes =
             provider.image(time, viewport.box, viewport.pixelWidth, viewport.pixelHeight, stop);
-        return {time, decodedImage(bytes), std::nullopt};
+        return {time, decodedFrame(bytes, QSize(viewport.pixelWidth, viewport.pixelHeight)),
+                std::nullopt};
     } catch (...) {
         return {time, QImage(), weatherError(std::current_exception())};
     }

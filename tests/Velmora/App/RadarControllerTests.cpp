@@ -1,4 +1,5 @@
 #include "Velmora/App/RadarController.h"
+#include "Velmora/Support/ImageBombs.h"
 #include "Velmora/Support/ManualQueue.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Settling.h"
@@ -50,9 +51,9 @@ Fetched<RadarTimeline> timelineOf(int first, int count,
     return {timeline, Date(710000000.0), DataSource::nws, std::move(fallbackReason)};
 }
 
-// A small PNG whose red channel carries `tag`, so a test can tell images apart.
-Bytes png(int tag) {
-    QImage image(2, 2, QImage::Format_RGB32);
+// A PNG whose red channel carries `tag`, so a test can tell images apart; small unless told.
+Bytes png(int tag, QSize size = QSize(2, 2)) {
+    QImage image(size, QImage::Format_RGB32);
     image.fill(qRgb(tag, 0, 0));
     QByteArray data;
     QBuffer buffer(&data);
@@ -841,6 +842,29 @@ TEST(RadarControllerTests, WorkFinishingAfterTheControllerIsGoneTouchesNothing) 
     h.answerFrames(viewport, 0, 4, 1);
     EXPECT_TRUE(h.queue->waitForPosted(6)); // four frames, the end of the load and the timeline
     EXPECT_EQ(h.queue->drain(), 6);
+}
+
+// Frames come at the size asked for: a larger one is shrunk to it as it decodes, one larger than
+// any request can get is refused unread and counts as a frame that does not decode.
+TEST(RadarControllerTests, FramesLargerThanAskedAreShrunkAtOnceAndHugeOnesRefused) {
+    Harness h;
+    h.loadTimeline(0, 3);
+    const Viewport viewport = viewportAt(0);
+    const std::string bomb = test::pngBomb(5700, 5700);
+    h.radar->answerImage(2, viewport, png(50, QSize(1600, 1200)));
+    h.radar->answerImage(1, viewport, Bytes(bomb.begin(), bomb.end()));
+    h.radar->answerImage(0, viewport, png(70));
+    h.controller->setViewport(viewport);
+    h.queue->advance(0.36);
+    h.settle();
+
+    const auto& images = h.controller->images();
+    EXPECT_EQ(frameNumbersOf(images), (std::vector<int>{0, 2}));
+    ASSERT_TRUE(images.contains(frameTime(2)));
+    EXPECT_EQ(images.at(frameTime(2)).size(), QSize(viewport.pixelWidth, viewport.pixelHeight));
+    EXPECT_EQ(tagOf(images.at(frameTime(2))), 50);
+    EXPECT_EQ(images.at(frameTime(0)).size(), QSize(2, 2));
+    EXPECT_EQ(h.controller->frameError(), WeatherError::decoding("some radar frames"));
 }
 
 } // namespace

@@ -57,9 +57,8 @@ inline std::string deflatedZeroRows(std::uint32_t rows, std::uint32_t rowBytes) 
 } // namespace bombs
 
 // A complete, valid PNG of `width` × `height` black 8-bit grey pixels; 30000 × 30000 takes
-// under 1 MB on disk and 900 MB decoded.
-inline std::filesystem::path writePNGBomb(const std::filesystem::path& file, std::uint32_t width,
-                                          std::uint32_t height) {
+// under 1 MB and 900 MB decoded.
+inline std::string pngBomb(std::uint32_t width, std::uint32_t height) {
     std::string png = "\x89PNG\r\n\x1A\n";
     std::string header;
     bombs::appendBigEndian(header, width);
@@ -68,7 +67,12 @@ inline std::filesystem::path writePNGBomb(const std::filesystem::path& file, std
     bombs::appendChunk(png, "IHDR", header);
     bombs::appendChunk(png, "IDAT", bombs::deflatedZeroRows(height, width));
     bombs::appendChunk(png, "IEND", "");
-    std::ofstream(file, std::ios::binary) << png;
+    return png;
+}
+
+inline std::filesystem::path writePNGBomb(const std::filesystem::path& file, std::uint32_t width,
+                                          std::uint32_t height) {
+    std::ofstream(file, std::ios::binary) << pngBomb(width, height);
     return file;
 }
 
