@@ -58,8 +58,15 @@ QImage ThumbnailDecoder::decode(const std::filesystem::path& file, std::stop_tok
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return {};
     }
+    QImage image = fromDevice(device);
+    if (stop.stop_requested()) {
+        return {};
+    }
+    return image;
+}
+
+QImage ThumbnailDecoder::fromDevice(QIODevice& device) {
     QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(allocationLimitMB);
     reader.setAutoTransform(true);
     // The size as stored: the reader scales first and turns the image upright afterwards.
@@ -68,11 +75,7 @@ QImage ThumbnailDecoder::decode(const std::filesystem::path& file, std::stop_tok
         return {};
     }
     reader.setScaledSize(thumbnailSize(stored));
-    QImage image = reader.read();
-    if (stop.stop_requested()) {
-        return {};
-    }
-    return image;
+    return reader.read();
 }
 
 } // namespace velmora

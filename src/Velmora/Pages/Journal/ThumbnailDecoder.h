@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <filesystem>
 #include <stop_token>
@@ -24,6 +25,8 @@ public:
     // size or one above maxSourcePixels in its header, needs more than the allocation limit, or
     // when `stop` is requested before the decode ends: the decode then stops at its next read.
     static QImage decode(const std::filesystem::path& file, std::stop_token stop = {});
+    // What decode gives for the image an open device holds, read from its start.
+    static QImage fromDevice(QIODevice& device);
 
     // The size a thumbnail of an image of `stored` pixels gets: at most maxPixelSize on its
     // longer side, at least one pixel on each.
