@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdlib>
@@ -84,15 +85,18 @@ public:
                radar_.images().size() == radar_.frames().size();
     }
 
-    // Runs the events until `done` holds or `seconds` have passed; false on the time-out.
+    // Runs the events until `done` holds or `seconds` have passed; false on the time-out. A
+    // timer wakes the wait for events at least every 50 ms, so the check never spins.
     template <class Condition> static bool runUntil(Condition done, double seconds) {
+        QTimer wake;
+        wake.start(50);
         QElapsedTimer clock;
         clock.start();
         while (!done()) {
             if (clock.elapsed() > seconds * 1000) {
                 return false;
             }
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         }
         return true;
     }

@@ -62,6 +62,18 @@ Bytes png(int tag, QSize size = QSize(2, 2)) {
     return Bytes(data.begin(), data.end());
 }
 
+// A 2 × 2 PNG with a colour table, as many map servers send, whose one colour carries `tag`.
+Bytes palettedPNG(int tag) {
+    QImage image(2, 2, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(tag, 0, 0)});
+    image.fill(0);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Bytes(data.begin(), data.end());
+}
+
 const Bytes notAnImage{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
 
 int tagOf(const QImage& image) {
@@ -853,7 +865,7 @@ TEST(RadarControllerTests, FramesLargerThanAskedAreShrunkAtOnceAndHugeOnesRefuse
     const std::string bomb = test::pngBomb(5700, 5700);
     h.radar->answerImage(2, viewport, png(50, QSize(1600, 1200)));
     h.radar->answerImage(1, viewport, Bytes(bomb.begin(), bomb.end()));
-    h.radar->answerImage(0, viewport, png(70));
+    h.radar->answerImage(0, viewport, palettedPNG(70));
     h.controller->setViewport(viewport);
     h.queue->advance(0.36);
     h.settle();
@@ -864,7 +876,12 @@ TEST(RadarControllerTests, FramesLargerThanAskedAreShrunkAtOnceAndHugeOnesRefuse
     EXPECT_EQ(images.at(frameTime(2)).size(), QSize(viewport.pixelWidth, viewport.pixelHeight));
     EXPECT_EQ(tagOf(images.at(frameTime(2))), 50);
     EXPECT_EQ(images.at(frameTime(0)).size(), QSize(2, 2));
+    EXPECT_EQ(tagOf(images.at(frameTime(0))), 70);
     EXPECT_EQ(h.controller->frameError(), WeatherError::decoding("some radar frames"));
+    // Each frame lives in a mapping of its own, given back whole when the frame goes.
+    for (const auto& [time, image] : images) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(image.constBits()) % 4096, 0u);
+    }
 }
 
 } // namespace

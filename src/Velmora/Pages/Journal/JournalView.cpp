@@ -32,6 +32,7 @@ constexpr int listMinimumWidth = 220;
 constexpr int listIdealWidth = 270;
 constexpr int listMaximumWidth = 380;
 constexpr int detailMinimumWidth = 360;
+
 QToolButton* barButton(QWidget* parent, const char* name, const char* symbol) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
