@@ -161,8 +161,8 @@ bool JournalRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         return false;
     }
     // Escaped: the title and the place name are outside text, never read as markup.
-    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(whole), view->viewport(),
-                       option.rect);
+    QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(whole, Qt::WhiteSpaceNormal),
+                       view->viewport(), option.rect);
     return true;
 }
 

@@ -9,12 +9,15 @@
 #include "Velmora/Support/Waiting.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -335,6 +338,28 @@ TEST_F(JournalViewTest, AnEditRedrawsItsRowAndUnitsRedrawEveryRow) {
     const QString spoken = list().model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
     EXPECT_TRUE(spoken.startsWith("Third, ")) << spoken.toStdString();
     EXPECT_TRUE(spoken.endsWith(", Your measurement 25.4 cm")) << spoken.toStdString();
+}
+
+// A title cut to the row's width shows whole, as plain text, under the pointer; one that fits
+// shows none.
+TEST_F(JournalViewTest, ACutTitleShowsWholeAsItsTooltip) {
+    auto& model = start();
+    auto entry = model.newEntry();
+    entry.title = "<b>Lake-effect band</b> over the Southtowns, the Boston Hills and Colden";
+    model.updateEntry(entry);
+    model.newEntry();
+    showView(model);
+    const auto tooltipAt = [this](int row) {
+        const QRect rect = list().visualRect(list().model()->index(row, 0));
+        const QPoint point = rect.topLeft() + QPoint(12, 6);
+        QHelpEvent event(QEvent::ToolTip, point, list().viewport()->mapToGlobal(point));
+        QApplication::sendEvent(list().viewport(), &event);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tooltipAt(0), "");
+    const QString whole = tooltipAt(1);
+    EXPECT_TRUE(whole.contains("&lt;b&gt;Lake-effect band&lt;/b&gt; over the Southtowns"))
+        << whole.toStdString();
 }
 
 } // namespace
