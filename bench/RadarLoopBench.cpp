@@ -3,7 +3,9 @@
 // after the first full pass of the loop and at the end, and their ratio.
 //
 // Needs a radar service: run it inside the stand-in world (shared/world, `enter.sh`), which
-// answers the WMS. The run lasts VELMORA_RADAR_LOOP_SECONDS (600 unless set).
+// answers the WMS, with the run's length in seconds in VELMORA_RADAR_LOOP_SECONDS (600 for the
+// ten minutes of the loop's budget). Without that variable it runs nothing, so `make bench`
+// never plays the loop against the real service.
 #include "Velmora/App/RadarController.h"
 #include "Velmora/Map/WeatherMapView.h"
 #include "Velmora/Work/QtMainQueue.h"
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -33,11 +36,15 @@ using namespace velmora;
 constexpr int mapWidth = 1360;
 constexpr int mapHeight = 860;
 
-double loopSeconds() {
+// None when the run is not asked for.
+std::optional<double> loopSeconds() {
     const char* given = std::getenv("VELMORA_RADAR_LOOP_SECONDS");
-    double seconds = 600;
-    if (given != nullptr) {
-        std::from_chars(given, given + std::char_traits<char>::length(given), seconds);
+    double seconds = 0;
+    if (given == nullptr ||
+        std::from_chars(given, given + std::char_traits<char>::length(given), seconds).ec !=
+            std::errc() ||
+        seconds <= 0) {
+        return std::nullopt;
     }
     return seconds;
 }
@@ -117,6 +124,11 @@ private:
 };
 
 void radarLoopMemory(benchmark::State& state) {
+    const auto seconds = loopSeconds();
+    if (!seconds) {
+        state.SkipWithError("Set VELMORA_RADAR_LOOP_SECONDS and run inside the world");
+        return;
+    }
     for (auto _ : state) {
         RadarScene scene;
         RadarController& radar = scene.radar();
@@ -149,11 +161,11 @@ void radarLoopMemory(benchmark::State& state) {
         const double refreshSeconds = refreshInterval(DataKind::radar);
         double highest = afterFirstPass;
         int refreshes = 0;
-        while (clock.elapsed() < loopSeconds() * 1000) {
+        while (clock.elapsed() < *seconds * 1000) {
             const double nextRefresh = (refreshes + 1) * refreshSeconds * 1000;
             RadarScene::runUntil([&] { return clock.elapsed() >= nextRefresh; },
-                                 std::max(0.0, loopSeconds() - clock.elapsed() / 1000.0));
-            if (clock.elapsed() < loopSeconds() * 1000) {
+                                 std::max(0.0, *seconds - clock.elapsed() / 1000.0));
+            if (clock.elapsed() < *seconds * 1000) {
                 radar.refreshTimeline();
                 ++refreshes;
             }
@@ -162,7 +174,7 @@ void radarLoopMemory(benchmark::State& state) {
         const double atEnd = residentMiB();
         state.counters["frames"] = static_cast<double>(radar.frames().size());
         state.counters["refreshes"] = refreshes;
-        state.counters["seconds"] = loopSeconds();
+        state.counters["seconds"] = *seconds;
         state.counters["rss_first_pass_MiB"] = afterFirstPass;
         state.counters["rss_end_MiB"] = atEnd;
         state.counters["rss_highest_MiB"] = highest;
