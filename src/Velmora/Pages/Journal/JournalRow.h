@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstddef>
 #include <optional>
+#include <string>
 
 namespace velmora {
 
