@@ -1,59 +1,20 @@
 // What the GUI thread pays for the saves that follow the user's edits: a settings slider moved
 // and a journal entry edited, each written at once.
+#include "AppBench.h"
 #include "Velmora/App/AppModel.h"
-#include "Velmora/Work/MainQueue.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace velmora {
 namespace {
 
-// Posted work is kept and never run: no load starts while the bench runs.
-class IdleQueue : public MainQueue {
-public:
-    void post(std::function<void()>) override {}
-    std::shared_ptr<PendingCall> postAfter(double, std::function<void()>) override {
-        return std::make_shared<PendingCall>();
-    }
-    double steadySeconds() const override { return 0; }
-};
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("Couldn't create a temporary folder");
-        }
-        path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-AppModel::Environment environment(const Folder& folder) {
-    AppModel::Environment environment;
-    environment.queue = std::make_shared<IdleQueue>();
-    environment.dataFolder = folder.path();
-    environment.cacheFolder = std::nullopt;
-    return environment;
-}
+using bench::Folder;
 
 void settingsChange(benchmark::State& state) {
     const Folder folder;
-    AppModel model(environment(folder));
+    AppModel model(bench::idleEnvironment(folder));
     int step = 0;
     for (auto _ : state) {
         model.updateSettings([&step](AppSettings& settings) {
@@ -75,7 +36,7 @@ std::vector<JournalPhoto> photosOf(const StormEntry& entry) {
 
 void journalUpdateOf200Entries(benchmark::State& state) {
     const Folder folder;
-    AppModel model(environment(folder));
+    AppModel model(bench::idleEnvironment(folder));
     for (int entry = 0; entry < 200; ++entry) {
         StormEntry created = model.newEntry();
         created.notes = std::string(400, 'n');

@@ -120,6 +120,8 @@ struct AppModel::PhotoImport {
     std::vector<JournalPhoto> imported;
     // Files that are no supported image, or too large.
     std::vector<std::string> failed;
+    // Files whose size moved while they were copied: no copy of them is kept.
+    std::vector<std::string> changed;
     // Files whose copy couldn't be written (a full disk), with the last write error.
     std::vector<std::string> notWritten;
     std::string writeError;
@@ -132,7 +134,9 @@ struct AppModel::PhotoImport {
             try {
                 outcome.imported.push_back(store.importPhoto(url));
             } catch (const JournalStore::PhotoError& error) {
-                if (error.cause()) {
+                if (error.kind() == JournalStore::PhotoError::Kind::changed) {
+                    outcome.changed.push_back(url.filename().string());
+                } else if (error.cause()) {
                     outcome.notWritten.push_back(url.filename().string());
                     outcome.writeError = error.cause().message();
                 } else {
@@ -185,6 +189,10 @@ std::optional<std::string> AppModel::finishPhotoImport(const Uuid& to, const Pho
     if (!outcome.failed.empty()) {
         sentences.push_back("Not added (not a supported image, or larger than 60 MB): " +
                             joined(outcome.failed, ", "));
+    }
+    if (!outcome.changed.empty()) {
+        sentences.push_back("Not added (the file changed while it was copied): " +
+                            joined(outcome.changed, ", "));
     }
     if (!outcome.notWritten.empty()) {
         sentences.push_back("Not added (the copy couldn't be saved: " + outcome.writeError +

@@ -7,11 +7,15 @@
 #include "Velmora/Work/WorkerPool.h"
 #include "ZodezudArir/Providers/RadarProviding.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QImageReader>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <sys/mman.h>
 #include <utility>
 
 namespace velmora {
@@ -37,6 +41,67 @@ namespace {
 
 QImage decodedImage(const std::vector<std::uint8_t>& bytes) {
     return QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// The longest side a frame request can get from the radar service.
+constexpr int maxFrameSide = 2048;
+// What decoding one frame may allocate, in MiB: a frame of the longest sides with room to spare.
+constexpr int frameAllocationLimitMB = 64;
+
+// An image whose pixels live in a mapping of their own, handed back to the system the moment
+// the image goes; none when the format is not known or no mapping is had.
+QImage mappedImage(const QSize& size, QImage::Format format) {
+    if (format == QImage::Format_Invalid || size.isEmpty()) {
+        return {};
+    }
+    const int bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = ((qsizetype(size.width()) * bitsPerPixel + 31) / 32) * 4;
+    const auto bytes = static_cast<std::size_t>(bytesPerLine * size.height());
+    void* pixels =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pixels == MAP_FAILED) {
+        return {};
+    }
+    struct Mapping {
+        void* pixels;
+        std::size_t bytes;
+    };
+    const auto unmap = [](void* mapping) {
+        const auto* held = static_cast<Mapping*>(mapping);
+        ::munmap(held->pixels, held->bytes);
+        delete held;
+    };
+    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), bytesPerLine, format,
+                  unmap, new Mapping{pixels, bytes});
+}
+
+// The frame at no more than the size asked for: one whose header names a larger size is decoded
+// straight down to the asked size, and one larger than any request can get is refused unread,
+// so an answer never holds more memory than the frame that was asked for. Decoded into a
+// mapping of its own rather than the heap: the heap would keep the room of every frame that
+// left the loop (each decoded on whichever worker), and the loop's memory would never level off.
+QImage decodedFrame(const std::vector<std::uint8_t>& bytes, const QSize& asked) {
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(frameAllocationLimitMB);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.width() > maxFrameSide || stored.height() > maxFrameSide) {
+        return {};
+    }
+    QSize size = stored;
+    if (!asked.isEmpty() && (stored.width() > asked.width() || stored.height() > asked.height())) {
+        reader.setScaledSize(asked);
+        size = asked;
+    }
+    // A reader that needs another size or format makes its own image instead.
+    QImage image = mappedImage(size, reader.imageFormat());
+    if (!reader.read(&image)) {
+        return {};
+    }
+    return image;
 }
 
 std::variant<Fetched<RadarTimeline>, WeatherError> fetchTimeline(const RadarProviding& provider,
@@ -248,7 +313,8 @@ RadarController::FrameOutcome RadarController::fetchFrame(const RadarProviding& 
     try {
         const auto bytes =
             provider.image(time, viewport.box, viewport.pixelWidth, viewport.pixelHeight, stop);
-        return {time, decodedImage(bytes), std::nullopt};
+        return {time, decodedFrame(bytes, QSize(viewport.pixelWidth, viewport.pixelHeight)),
+                std::nullopt};
     } catch (...) {
         return {time, QImage(), weatherError(std::current_exception())};
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -43,13 +44,28 @@ std::error_code lastError() {
     return std::error_code(errno, std::generic_category());
 }
 
-bool copyContents(int input, int output) {
-    return StoreFiles::readPieces(
-        input, [output](std::string_view piece) { return StoreFiles::writeAll(output, piece); });
+// The bytes copied; none when a read or a write failed.
+std::optional<std::uintmax_t> copyContents(int input, int output) {
+    std::uintmax_t copied = 0;
+    const bool complete = StoreFiles::readPieces(input, [output, &copied](std::string_view piece) {
+        copied += piece.size();
+        return StoreFiles::writeAll(output, piece);
+    });
+    return complete ? std::optional(copied) : std::nullopt;
 }
 
-// Copies into a new file that nothing else may already occupy; a failed copy leaves no file.
-void copyInto(int input, const std::filesystem::path& target) {
+// The size of the open file now; none when it can't be told.
+std::optional<std::uintmax_t> currentSize(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uintmax_t>(info.st_size);
+}
+
+// Copies into a new file that nothing else may already occupy; a failed copy leaves no file,
+// and so does a source whose size moved while it was read (cut short or grown).
+void copyInto(int input, std::uintmax_t sizeAtStart, const std::filesystem::path& target) {
     FileDescriptor output(
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!output.isOpen()) {
@@ -57,11 +73,16 @@ void copyInto(int input, const std::filesystem::path& target) {
     }
     // The umask may have narrowed the mode; a failure to widen it back is harmless.
     ::fchmod(output.get(), 0600);
+    const auto copied = copyContents(input, output.get());
     // Flushed, so a journal saved right after never names a copy that a crash left incomplete.
-    if (!copyContents(input, output.get()) || ::fsync(output.get()) != 0 || !output.close()) {
+    if (!copied || ::fsync(output.get()) != 0 || !output.close()) {
         const auto cause = lastError();
         ::unlink(target.c_str());
         throw PhotoError(PhotoError::Kind::unreadable, cause);
+    }
+    if (*copied != sizeAtStart || currentSize(input) != sizeAtStart) {
+        ::unlink(target.c_str());
+        throw PhotoError(PhotoError::Kind::changed);
     }
 }
 
@@ -89,6 +110,8 @@ const char* JournalStore::PhotoError::what() const noexcept {
         return "The image is larger than 60 MB";
     case Kind::unreadable:
         return "The image couldn't be copied";
+    case Kind::changed:
+        return "The image changed while it was copied";
     }
     return "The image couldn't be imported";
 }
@@ -153,12 +176,14 @@ void JournalStore::saveDeletingPhotoFiles(const std::vector<StormEntry>& entries
 }
 
 JournalPhoto JournalStore::importPhoto(const std::filesystem::path& source) const {
-    // lstat and O_NOFOLLOW: links, devices, pipes and folders are refused, never followed.
+    // The user chose this item: a link is followed to what it names, and that must be a regular
+    // file. Devices, pipes and folders are refused; O_NONBLOCK keeps a pipe put in the file's
+    // place after the first look from holding the open.
     struct stat info {};
-    if (::lstat(source.c_str(), &info) != 0 || !isRegularFile(info)) {
+    if (::stat(source.c_str(), &info) != 0 || !isRegularFile(info)) {
         throw PhotoError(PhotoError::Kind::notAnImage);
     }
-    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!input.isOpen()) {
         throw PhotoError(PhotoError::Kind::unreadable);
     }
@@ -179,7 +204,7 @@ JournalPhoto JournalStore::importPhoto(const std::filesystem::path& source) cons
     const auto id = Uuid::random();
     auto name = id.uuidString() + "." + std::string(preferredFilenameExtension(*type));
     StoreFiles::createFolders(photosDirectory());
-    copyInto(input.get(), photosDirectory() / name);
+    copyInto(input.get(), static_cast<std::uintmax_t>(info.st_size), photosDirectory() / name);
     return JournalPhoto{id, std::move(name), "", Date::now()};
 }
 

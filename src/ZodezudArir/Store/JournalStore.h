@@ -29,7 +29,10 @@ public:
             // Larger than maxPhotoBytes.
             tooLarge,
             // The copy into the photos folder failed.
-            unreadable
+            unreadable,
+            // The file's size at the end of the copy was not the size it had at the start, or
+            // not what was copied: it changed while it was copied.
+            changed
         };
 
         // `cause`: for a copy that could not be written (a full disk), the system's error.
@@ -83,7 +86,8 @@ public:
 
     // Copies a picked file into the photos folder under a new name and returns its record. Throws
     // PhotoError, or std::filesystem::filesystem_error when the folder can't be created. The
-    // picked file is only read.
+    // picked file is only read; a link the user chose is followed to the file it names, which
+    // must be a regular file. A copy is kept only when it is the whole file as it stood.
     JournalPhoto importPhoto(const std::filesystem::path& source) const;
 
     // The copy's location; none for a name that could lead out of the photos folder or to a

@@ -7,11 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -193,6 +198,28 @@ TEST_F(AppModelJournalTest, APhotoCopyThatCantBeWrittenIsReportedAsSuchNotAsNoIm
                                               "be saved: "));
     EXPECT_THAT(*message, testing::EndsWith("): drift.png"));
     EXPECT_TRUE(model.journal().front().photos.empty());
+}
+
+// A file whose content is not the size it reports, as one cut short while copied: the name file
+// of a thread named like a JPEG, which the kernel reports as empty.
+TEST_F(AppModelJournalTest, APhotoThatChangesWhileItIsCopiedIsNamedAsChanged) {
+    auto& model = harness.startSettled();
+    const auto id = model.newEntry().id;
+    std::promise<pid_t> named;
+    std::promise<void> done;
+    std::thread holder([&named, finished = done.get_future()] {
+        ::prctl(PR_SET_NAME, "\xFF\xD8\xFF\xE0 storm", 0, 0, 0);
+        named.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
+        finished.wait();
+    });
+    const fs::path comm = "/proc/self/task/" + std::to_string(named.get_future().get()) + "/comm";
+
+    const auto message = addPhotos(model, {comm, pictureFile("drift.png")}, id);
+    done.set_value();
+    holder.join();
+
+    EXPECT_EQ(message, "Not added (the file changed while it was copied): comm");
+    EXPECT_EQ(model.journal().front().photos.size(), 1u);
 }
 
 TEST_F(AppModelJournalTest, PhotosThatCantBeImportedAreNamedAndTheOthersAdded) {

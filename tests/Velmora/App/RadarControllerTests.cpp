@@ -1,4 +1,5 @@
 #include "Velmora/App/RadarController.h"
+#include "Velmora/Support/ImageBombs.h"
 #include "Velmora/Support/ManualQueue.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/Settling.h"
@@ -50,10 +51,22 @@ Fetched<RadarTimeline> timelineOf(int first, int count,
     return {timeline, Date(710000000.0), DataSource::nws, std::move(fallbackReason)};
 }
 
-// A small PNG whose red channel carries `tag`, so a test can tell images apart.
-Bytes png(int tag) {
-    QImage image(2, 2, QImage::Format_RGB32);
+// A PNG whose red channel carries `tag`, so a test can tell images apart; small unless told.
+Bytes png(int tag, QSize size = QSize(2, 2)) {
+    QImage image(size, QImage::Format_RGB32);
     image.fill(qRgb(tag, 0, 0));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Bytes(data.begin(), data.end());
+}
+
+// A 2 × 2 PNG with a colour table, as many map servers send, whose one colour carries `tag`.
+Bytes palettedPNG(int tag) {
+    QImage image(2, 2, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(tag, 0, 0)});
+    image.fill(0);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -841,6 +854,34 @@ TEST(RadarControllerTests, WorkFinishingAfterTheControllerIsGoneTouchesNothing) 
     h.answerFrames(viewport, 0, 4, 1);
     EXPECT_TRUE(h.queue->waitForPosted(6)); // four frames, the end of the load and the timeline
     EXPECT_EQ(h.queue->drain(), 6);
+}
+
+// Frames come at the size asked for: a larger one is shrunk to it as it decodes, one larger than
+// any request can get is refused unread and counts as a frame that does not decode.
+TEST(RadarControllerTests, FramesLargerThanAskedAreShrunkAtOnceAndHugeOnesRefused) {
+    Harness h;
+    h.loadTimeline(0, 3);
+    const Viewport viewport = viewportAt(0);
+    const std::string bomb = test::pngBomb(5700, 5700);
+    h.radar->answerImage(2, viewport, png(50, QSize(1600, 1200)));
+    h.radar->answerImage(1, viewport, Bytes(bomb.begin(), bomb.end()));
+    h.radar->answerImage(0, viewport, palettedPNG(70));
+    h.controller->setViewport(viewport);
+    h.queue->advance(0.36);
+    h.settle();
+
+    const auto& images = h.controller->images();
+    EXPECT_EQ(frameNumbersOf(images), (std::vector<int>{0, 2}));
+    ASSERT_TRUE(images.contains(frameTime(2)));
+    EXPECT_EQ(images.at(frameTime(2)).size(), QSize(viewport.pixelWidth, viewport.pixelHeight));
+    EXPECT_EQ(tagOf(images.at(frameTime(2))), 50);
+    EXPECT_EQ(images.at(frameTime(0)).size(), QSize(2, 2));
+    EXPECT_EQ(tagOf(images.at(frameTime(0))), 70);
+    EXPECT_EQ(h.controller->frameError(), WeatherError::decoding("some radar frames"));
+    // Each frame lives in a mapping of its own, given back whole when the frame goes.
+    for (const auto& [time, image] : images) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(image.constBits()) % 4096, 0u);
+    }
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace velmora {
@@ -147,19 +150,54 @@ TEST_F(JournalStoreTests, photosAreRecognisedByTheirContentNotTheirName) {
 
 TEST_F(JournalStoreTests, onlyRegularFilesAreImported) {
     writeFile(picked, jpegHead);
-    const auto link = folder.path() / "link.jpg";
-    std::filesystem::create_symlink(picked, link);
     const auto pipe = folder.path() / "pipe.jpg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const auto subfolder = folder.path() / "folder.jpg";
     std::filesystem::create_directory(subfolder);
+    const auto linkTo = [this](const std::filesystem::path& target, const char* name) {
+        const auto link = folder.path() / name;
+        std::filesystem::create_symlink(target, link);
+        return link;
+    };
 
-    for (const auto& source : {link, pipe, subfolder, std::filesystem::path("/dev/null"),
-                               folder.path() / "missing.jpg"}) {
+    for (const auto& source :
+         {pipe, subfolder, std::filesystem::path("/dev/null"), folder.path() / "missing.jpg",
+          linkTo(pipe, "pipe-link.jpg"), linkTo(subfolder, "folder-link.jpg"),
+          linkTo(folder.path() / "missing.jpg", "dangling.jpg")}) {
         SCOPED_TRACE(source);
         EXPECT_EQ(refusal(source), PhotoKind::notAnImage);
     }
     EXPECT_TRUE(photosFolderIsEmpty());
+}
+
+// The user chose the link: what it names is imported, and the copy is a file of our own.
+TEST_F(JournalStoreTests, aLinkToAPhotoIsFollowedAndItsFileCopied) {
+    writeFile(picked, jpegHead + "pixels");
+    const auto link = folder.path() / "link.jpg";
+    std::filesystem::create_symlink(picked, link);
+    const auto photo = importExpectingSuccess(link);
+    ASSERT_TRUE(store.url(photo));
+    EXPECT_FALSE(std::filesystem::is_symlink(*store.url(photo)));
+    EXPECT_EQ(readFile(*store.url(photo)), jpegHead + "pixels");
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the picked link is left as it was";
+}
+
+// A file whose content is not the size it reports (as one cut short or grown while copied): a
+// thread's name file, which the kernel reports as empty, holding a name that starts as a JPEG.
+TEST_F(JournalStoreTests, aFileWhoseSizeMovesWhileItIsCopiedIsNotImported) {
+    std::optional<PhotoKind> outcome;
+    std::thread named([this, &outcome] {
+        ASSERT_EQ(::prctl(PR_SET_NAME, "\xFF\xD8\xFF\xE0 storm", 0, 0, 0), 0);
+        const std::filesystem::path comm = "/proc/thread-self/comm";
+        ASSERT_EQ(std::filesystem::file_size(comm), 0u);
+        ASSERT_TRUE(readFile(comm).starts_with("\xFF\xD8\xFF"));
+        outcome = refusal(comm);
+    });
+    named.join();
+    EXPECT_EQ(outcome, PhotoKind::changed);
+    EXPECT_TRUE(photosFolderIsEmpty()) << "no copy of it is kept";
+    EXPECT_STREQ(JournalStore::PhotoError(PhotoKind::changed).what(),
+                 "The image changed while it was copied");
 }
 
 TEST_F(JournalStoreTests, sizeLimitIsCheckedBeforeAnythingIsCopied) {

@@ -6,49 +6,43 @@
 #include "ZodezudArir/Store/StormEntry.h"
 #endif
 
-#include <QWidget>
-
-class QLabel;
+#include <QMetaType>
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <string>
 
 namespace velmora {
 
-class SymbolView;
+// What one row of the journal's entry list shows: the title, the start date and place, and the
+// largest measurement and the photo count when there are any. Keeps only what it shows of the
+// entry, so a row is told to change by comparing two of them; the texts are made as the row is
+// painted.
+struct JournalRow {
+    static JournalRow make(const StormEntry& entry, UnitPreferences units);
 
-// One row of the journal's entry list: the title, the start date and place, and the largest
-// measurement and the photo count when there are any. Read as one element by assistive
-// technologies.
-class JournalRow : public QWidget {
-    Q_OBJECT
-public:
-    JournalRow(const StormEntry& entry, UnitPreferences units, QWidget* parent = nullptr);
+    // The entry's title, or "Untitled storm" for an empty one.
+    QString title() const;
+    // The start date, then " · " and the place when there is one.
+    QString dateLine() const;
+    // The largest measurement in the user's unit, such as "10.0 in"; none without measurements.
+    std::optional<QString> measurement() const;
+    // The photo count in digits; none without photos.
+    std::optional<QString> photoCount() const;
+    bool hasDetails() const { return largestMM.has_value() || photos > 0; }
+    // What assistive technologies read for the row as one element.
+    QString accessibleName() const;
 
-    const StormEntry& entry() const { return entry_; }
-    // Redraws only when the entry or the units differ from those shown.
-    void setEntry(const StormEntry& entry, UnitPreferences units);
-    // A selected row draws all its text in the selection's text colour.
-    void setSelected(bool selected);
+    std::string entryTitle;
+    Date startedAt;
+    std::string placeName;
+    std::optional<double> largestMM;
+    std::size_t photos = 0;
+    UnitPreferences units;
 
-protected:
-    void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void showEntry();
-    void applyColors();
-    // Cuts the one-line texts to the row's width with an ellipsis.
-    void elideLines();
-
-    StormEntry entry_;
-    UnitPreferences units_;
-    bool selected_ = false;
-    QString titleText_;
-    QString dateLineText_;
-    QLabel* title_;
-    QLabel* dateLine_;
-    SymbolView* rulerSymbol_;
-    QLabel* measurement_;
-    SymbolView* photoSymbol_;
-    QLabel* photoCount_;
+    bool operator==(const JournalRow&) const = default;
 };
 
 } // namespace velmora
+
+Q_DECLARE_METATYPE(velmora::JournalRow)

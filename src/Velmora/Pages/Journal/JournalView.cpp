@@ -6,7 +6,8 @@
 #include "Velmora/Components/Shortcuts.h"
 #include "Velmora/Components/SymbolView.h"
 #include "Velmora/Pages/Journal/JournalEditor.h"
-#include "Velmora/Pages/Journal/JournalRow.h"
+#include "Velmora/Pages/Journal/JournalListModel.h"
+#include "Velmora/Pages/Journal/JournalRowDelegate.h"
 #include "Velmora/Theme/Icons.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -16,7 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,14 +32,6 @@ constexpr int listMinimumWidth = 220;
 constexpr int listIdealWidth = 270;
 constexpr int listMaximumWidth = 380;
 constexpr int detailMinimumWidth = 360;
-constexpr int idRole = Qt::UserRole;
-
-std::optional<Uuid> rowID(const QListWidgetItem* item) {
-    if (item == nullptr) {
-        return std::nullopt;
-    }
-    return Uuid::fromString(item->data(idRole).toString().toStdString());
-}
 
 QToolButton* barButton(QWidget* parent, const char* name, const char* symbol) {
     auto* button = new QToolButton(parent);
@@ -108,7 +101,7 @@ JournalView::JournalView(AppModel& model, QWidget* parent) : QWidget(parent), mo
                                                       selected->updatedAt == selected->createdAt) {
         newEntry_ = selected->id;
     }
-    rebuildList();
+    showJournal();
 }
 
 JournalView::~JournalView() = default;
@@ -116,17 +109,24 @@ JournalView::~JournalView() = default;
 QWidget* JournalView::buildListPane() {
     auto* pane = new QWidget;
     pane->setObjectName(QStringLiteral("listPane"));
-    list_ = new QListWidget;
+    rows_ = new JournalListModel(this);
+    // One view whose rows are painted as they show: the page opens as fast with a thousand
+    // entries as with ten.
+    list_ = new QListView;
     list_->setObjectName(QStringLiteral("entryList"));
+    list_->setModel(rows_);
+    list_->setItemDelegate(new JournalRowDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     list_->setFrameShape(QFrame::NoFrame);
-    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
-        const auto selected = list_->selectedItems();
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const auto selected = list_->selectionModel()->selectedRows();
         if (!selected.isEmpty()) {
-            model_.setSelectedEntryID(rowID(selected.front()));
+            model_.setSelectedEntryID(rows_->entryID(selected.front().row()));
         }
     });
+    // New rows take the selection again.
+    connect(rows_, &QAbstractItemModel::modelReset, this, &JournalView::updateListSelection);
     connect(list_, &QWidget::customContextMenuRequested, this, &JournalView::showListMenu);
 
     auto* listArea = new QGridLayout;
@@ -204,66 +204,28 @@ QWidget* JournalView::buildEmptyState() {
 // entries or their order builds the rows again.
 void JournalView::updateList() {
     const auto& journal = model_.journal();
-    bool sameRows = list_->count() == static_cast<int>(journal.size());
-    for (int row = 0; sameRows && row < list_->count(); ++row) {
-        sameRows = rowID(list_->item(row)) == journal[static_cast<std::size_t>(row)].id;
+    // Only a new entry comes in at the top; after a deletion the top one was listed before.
+    if (!journal.empty() && !rows_->rowOf(journal.front().id)) {
+        newEntry_ = journal.front().id;
     }
-    if (!sameRows) {
-        // Only a new entry comes in at the top; after a deletion the top one was listed before.
-        if (!journal.empty() && !isListed(journal.front().id)) {
-            newEntry_ = journal.front().id;
-        }
-        rebuildList();
-        return;
-    }
-    for (int row = 0; row < list_->count(); ++row) {
-        auto* widget = static_cast<JournalRow*>(list_->itemWidget(list_->item(row)));
-        widget->setEntry(journal[static_cast<std::size_t>(row)], model_.settings().units);
-        list_->item(row)->setSizeHint(widget->sizeHint());
-        list_->item(row)->setData(Qt::AccessibleTextRole, widget->accessibleName());
-    }
+    showJournal();
+}
+
+void JournalView::showJournal() {
+    rows_->setJournal(model_.journal(), model_.settings().units);
+    emptyState_->setVisible(model_.journal().empty());
     updateDetail();
 }
 
-bool JournalView::isListed(const Uuid& id) const {
-    for (int row = 0; row < list_->count(); ++row) {
-        if (rowID(list_->item(row)) == id) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void JournalView::rebuildList() {
-    const QSignalBlocker blocker(list_);
-    list_->clear();
-    for (const StormEntry& entry : model_.journal()) {
-        auto* item = new QListWidgetItem(list_);
-        item->setData(idRole, QString::fromStdString(entry.id.uuidString()));
-        auto* row = new JournalRow(entry, model_.settings().units);
-        item->setSizeHint(row->sizeHint());
-        // Assistive technologies read the row as one element.
-        item->setData(Qt::AccessibleTextRole, row->accessibleName());
-        list_->setItemWidget(item, row);
-    }
-    emptyState_->setVisible(model_.journal().empty());
-    updateListSelection();
-}
-
 void JournalView::updateListSelection() {
-    {
-        const QSignalBlocker blocker(list_);
-        list_->clearSelection();
-        const auto selected = model_.selectedEntryID();
-        for (int row = 0; row < list_->count(); ++row) {
-            QListWidgetItem* item = list_->item(row);
-            const bool isSelected = selected && rowID(item) == selected;
-            static_cast<JournalRow*>(list_->itemWidget(item))->setSelected(isSelected);
-            if (isSelected) {
-                list_->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-                list_->scrollToItem(item);
-            }
-        }
+    const auto selected = model_.selectedEntryID();
+    const auto row = selected ? rows_->rowOf(*selected) : std::nullopt;
+    if (row) {
+        const QModelIndex index = rows_->index(*row);
+        list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        list_->scrollTo(index);
+    } else {
+        list_->selectionModel()->clearSelection();
     }
     updateDetail();
 }
@@ -297,7 +259,7 @@ void JournalView::updateButtons() {
 }
 
 void JournalView::showListMenu(const QPoint& position) {
-    const auto id = rowID(list_->itemAt(position));
+    const auto id = rows_->entryID(list_->indexAt(position).row());
     if (!id) {
         return;
     }

@@ -10,7 +10,7 @@
 #include <string>
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QMessageBox;
 class QPushButton;
 class QToolButton;
@@ -18,6 +18,7 @@ class QToolButton;
 namespace velmora {
 
 class JournalEditor;
+class JournalListModel;
 
 // The storm-journal page: the list of entries with its button bar beside the editor of the
 // selected entry. Entries are created, selected and deleted here, deletion always through a
@@ -50,8 +51,8 @@ private:
     QWidget* buildButtonBar();
     QWidget* buildEmptyState();
     void updateList();
-    void rebuildList();
-    bool isListed(const Uuid& id) const;
+    // Shows the journal as it is now, in the list and the editor.
+    void showJournal();
     void updateListSelection();
     void updateDetail();
     void updateButtons();
@@ -62,7 +63,8 @@ private:
     std::optional<StormEntry> pendingDelete_;
     // An entry just made: its editor opens with the focus on its title.
     std::optional<Uuid> newEntry_;
-    QListWidget* list_ = nullptr;
+    JournalListModel* rows_ = nullptr;
+    QListView* list_ = nullptr;
     QWidget* emptyState_ = nullptr;
     QToolButton* trashButton_ = nullptr;
     QWidget* detail_ = nullptr;

@@ -64,7 +64,7 @@ void PhotoThumb::startLoad() {
         if (stop.stop_requested()) {
             return;
         }
-        QImage image = decoder(file);
+        QImage image = decoder(file, stop);
         if (stop.stop_requested()) {
             return;
         }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace velmora {
 
@@ -15,12 +16,13 @@ class MainQueue;
 // One photo of the grid: its thumbnail on a rounded card, or the photo symbol while it loads,
 // when it failed and when the photo has no file. The thumbnail is decoded on a worker when the
 // cell first comes into view (is painted) and again after its file changes; leaving the view
-// or a new file calls off a decode not yet done.
+// or a new file calls off a decode not yet done, and a decode under way stops where it is.
 class PhotoThumb : public QWidget {
     Q_OBJECT
 public:
-    // Turns a file into a thumbnail; a null image for failure. Runs on a worker.
-    using Decoder = std::function<QImage(const std::filesystem::path&)>;
+    // Turns a file into a thumbnail; a null image for failure. Runs on a worker, and stops early
+    // once its token is requested: the cell no longer needs the picture.
+    using Decoder = std::function<QImage(const std::filesystem::path&, std::stop_token)>;
 
     static constexpr int height = 100;
     static constexpr qreal cornerRadius = 8;

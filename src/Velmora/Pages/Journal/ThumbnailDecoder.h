@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <filesystem>
+#include <stop_token>
 
 namespace velmora {
 
@@ -12,11 +14,23 @@ public:
 
     // The longest side a thumbnail gets, in pixels.
     static constexpr int maxPixelSize = 360;
+    // The most pixels a photo's header may name (16384 × 16384); a larger one is not decoded.
+    static constexpr qint64 maxSourcePixels = 16384LL * 16384LL;
+    // What one decode may allocate for its image, in MiB.
+    static constexpr int allocationLimitMB = 128;
 
     // The first image of the file, decoded from the full image (never from a preview the file
     // embeds), turned upright by its orientation tag and shrunk to at most maxPixelSize on its
-    // longer side; a null image when the file is not a regular file or does not decode.
-    static QImage decode(const std::filesystem::path& file);
+    // longer side. A null image when the file is not a regular file, does not decode, names no
+    // size or one above maxSourcePixels in its header, needs more than the allocation limit, or
+    // when `stop` is requested before the decode ends: the decode then stops at its next read.
+    static QImage decode(const std::filesystem::path& file, std::stop_token stop = {});
+    // What decode gives for the image an open device holds, read from its start.
+    static QImage fromDevice(QIODevice& device);
+
+    // The size a thumbnail of an image of `stored` pixels gets: at most maxPixelSize on its
+    // longer side, at least one pixel on each.
+    static QSize thumbnailSize(const QSize& stored);
 };
 
 } // namespace velmora

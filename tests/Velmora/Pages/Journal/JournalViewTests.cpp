@@ -10,12 +10,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,30 +73,29 @@ TEST(JournalRow, ShowsTitleDatePlaceLargestDepthAndPhotoCount) {
     StormEntry entry = entryWithPhotos("", 1);
     entry.startedAt = Date(760000000);
     entry.measurements = {SnowMeasurement{120, Date(), ""}, SnowMeasurement{254, Date(), ""}};
-    JournalRow row(entry, UnitPreferences::us);
-    const auto text = [&row](const char* name) {
-        return row.findChild<QLabel*>(QString::fromLatin1(name));
-    };
-    EXPECT_EQ(text("title")->text(), "Untitled storm");
-    EXPECT_EQ(text("dateLine")->text().toStdString(), JournalDates::date(entry.startedAt));
-    EXPECT_EQ(text("measurement")->text(), "10.0 in");
-    EXPECT_EQ(text("measurement")->accessibleName(), "Your measurement 10.0 in");
-    EXPECT_EQ(text("photoCount")->text(), "1");
-    EXPECT_EQ(text("photoCount")->accessibleName(), "1 photos");
+    JournalRow row = JournalRow::make(entry, UnitPreferences::us);
+    const QString date = QString::fromStdString(JournalDates::date(entry.startedAt));
+    EXPECT_EQ(row.title(), "Untitled storm");
+    EXPECT_EQ(row.dateLine(), date);
+    EXPECT_EQ(row.measurement(), "10.0 in");
+    EXPECT_EQ(row.photoCount(), "1");
+    EXPECT_EQ(row.accessibleName(),
+              "Untitled storm, " + date + ", Your measurement 10.0 in, 1 photos");
 
     entry.title = "  ";
     entry.placeName = "Colden";
     entry.photos.clear();
-    row.setEntry(entry, UnitPreferences::metric);
-    EXPECT_EQ(text("title")->text(), "  ");
-    EXPECT_EQ(text("dateLine")->text().toStdString(),
-              JournalDates::date(entry.startedAt) + " \u00B7 Colden");
-    EXPECT_EQ(text("measurement")->text(), "25.4 cm");
-    EXPECT_TRUE(text("photoCount")->isHidden());
+    row = JournalRow::make(entry, UnitPreferences::metric);
+    EXPECT_EQ(row.title(), "  ");
+    EXPECT_EQ(row.dateLine(), date + " \u00B7 Colden");
+    EXPECT_EQ(row.measurement(), "25.4 cm");
+    EXPECT_EQ(row.photoCount(), std::nullopt);
+    EXPECT_TRUE(row.hasDetails());
 
     entry.measurements.clear();
-    row.setEntry(entry, UnitPreferences::metric);
-    EXPECT_TRUE(text("measurement")->isHidden());
+    row = JournalRow::make(entry, UnitPreferences::metric);
+    EXPECT_EQ(row.measurement(), std::nullopt);
+    EXPECT_FALSE(row.hasDetails());
 }
 
 // The page on a model on fakes.
@@ -139,13 +140,12 @@ protected:
         confirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
         test::drainEvents();
     }
+    QListView& list() { return child<QListView>("entryList"); }
     std::vector<std::string> rowTitles() {
         std::vector<std::string> titles;
-        auto& list = child<QListWidget>("entryList");
-        for (int row = 0; row < list.count(); ++row) {
-            auto* widget = static_cast<JournalRow*>(list.itemWidget(list.item(row)));
-            titles.push_back(
-                widget->findChild<QLabel*>(QStringLiteral("title"))->text().toStdString());
+        const QAbstractItemModel& rows = *list().model();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            titles.push_back(rows.index(row, 0).data().toString().toStdString());
         }
         return titles;
     }
@@ -171,7 +171,7 @@ TEST_F(JournalViewTest, AnEmptyJournalOffersItsFirstEntry) {
     EXPECT_FALSE(child<QWidget>("emptyState").isVisible());
     ASSERT_NE(view->editor(), nullptr);
     EXPECT_EQ(view->editor()->entryID(), model.journal()[0].id);
-    EXPECT_EQ(child<QListWidget>("entryList").currentRow(), 0);
+    EXPECT_EQ(list().currentIndex().row(), 0);
     EXPECT_TRUE(child<QToolButton>("trashButton").isEnabled());
     EXPECT_EQ(child<QToolButton>("newEntryButton").toolTip(), "New Storm Entry (Ctrl+Shift+N)");
     EXPECT_EQ(child<QToolButton>("trashButton").accessibleName(), "Delete selected entry");
@@ -186,13 +186,13 @@ TEST_F(JournalViewTest, ShowingThePageSelectsTheFirstEntryAndTheListFollowsTheMo
     ASSERT_NE(view->editor(), nullptr);
     JournalEditor* first = view->editor();
 
-    child<QListWidget>("entryList").setCurrentRow(2);
+    list().setCurrentIndex(list().model()->index(2, 0));
     EXPECT_EQ(model.selectedEntryID(), ids[2]);
     EXPECT_NE(view->editor(), first);
     EXPECT_EQ(view->editor()->entryID(), ids[2]);
 
     model.setSelectedEntryID(ids[1]);
-    EXPECT_EQ(child<QListWidget>("entryList").currentRow(), 1);
+    EXPECT_EQ(list().currentIndex().row(), 1);
     // Typing in the editor redraws its row and keeps the editor.
     JournalEditor* editor = view->editor();
     test::type(*editor->findChild<QLineEdit*>(QStringLiteral("titleField")), "!");
@@ -257,7 +257,7 @@ TEST_F(JournalViewTest, DeletingTheSelectedMiddleEntrySelectsTheOneAfterIt) {
     child<QToolButton>("trashButton").click();
     confirm();
     EXPECT_EQ(model.selectedEntryID(), ids[2]);
-    EXPECT_EQ(child<QListWidget>("entryList").currentRow(), 1);
+    EXPECT_EQ(list().currentIndex().row(), 1);
 }
 
 // A new entry opens with the keyboard in its title; the entry that takes the top after a deletion
@@ -275,7 +275,7 @@ TEST_F(JournalViewTest, ANewEntryOpensWithItsTitleFocused) {
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("titleField"));
     EXPECT_EQ(model.selectedEntryID(), model.journal().front().id);
 
-    child<QListWidget>("entryList").setFocus();
+    list().setFocus();
     child<QToolButton>("trashButton").click();
     confirm();
     EXPECT_EQ(model.selectedEntryID(), ids[0]);
@@ -315,6 +315,74 @@ TEST_F(JournalViewTest, WhatIsTypedAndAddedIsThereAfterARestart) {
     showView(restarted);
     EXPECT_EQ(rowTitles(), std::vector<std::string>{"Blizzard of the Southtowns"});
     EXPECT_EQ(view->editor()->draft().photos, entry.photos);
+}
+
+// The list is one view whatever the journal holds: no widget is made for a row.
+TEST_F(JournalViewTest, TheListMakesNoWidgetPerEntry) {
+    auto& model = start();
+    model.newEntry();
+    showView(model);
+    const auto widgetsWithOneEntry = view->findChildren<QWidget*>().size();
+    view.reset();
+    for (int entry = 0; entry < 40; ++entry) {
+        model.newEntry();
+    }
+    model.setSelectedEntryID(model.journal().back().id);
+    showView(model);
+    EXPECT_EQ(list().model()->rowCount(), 41);
+    EXPECT_EQ(view->findChildren<QWidget*>().size(), widgetsWithOneEntry);
+    EXPECT_EQ(list().currentIndex().row(), 40);
+}
+
+TEST_F(JournalViewTest, AnEditRedrawsItsRowAndUnitsRedrawEveryRow) {
+    auto& model = start();
+    threeEntries(model);
+    for (StormEntry entry : model.journal()) {
+        entry.measurements = {SnowMeasurement{254, Date(), ""}};
+        model.updateEntry(entry);
+    }
+    showView(model);
+    std::vector<int> redrawn;
+    QObject::connect(list().model(), &QAbstractItemModel::dataChanged,
+                     [&redrawn](const QModelIndex& first, const QModelIndex& last) {
+                         for (int row = first.row(); row <= last.row(); ++row) {
+                             redrawn.push_back(row);
+                         }
+                     });
+    StormEntry second = model.journal()[1];
+    second.title = "Second storm";
+    model.updateEntry(second);
+    EXPECT_EQ(redrawn, std::vector<int>{1});
+    EXPECT_EQ(rowTitles()[1], "Second storm");
+
+    redrawn.clear();
+    model.updateSettings([](AppSettings& settings) { settings.units = UnitPreferences::metric; });
+    EXPECT_EQ(redrawn, (std::vector<int>{0, 1, 2}));
+    const QString spoken = list().model()->index(0, 0).data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(spoken.startsWith("Third, ")) << spoken.toStdString();
+    EXPECT_TRUE(spoken.endsWith(", Your measurement 25.4 cm")) << spoken.toStdString();
+}
+
+// A title cut to the row's width shows whole, as plain text, under the pointer; one that fits
+// shows none.
+TEST_F(JournalViewTest, ACutTitleShowsWholeAsItsTooltip) {
+    auto& model = start();
+    auto entry = model.newEntry();
+    entry.title = "<b>Lake-effect band</b> over the Southtowns, the Boston Hills and Colden";
+    model.updateEntry(entry);
+    model.newEntry();
+    showView(model);
+    const auto tooltipAt = [this](int row) {
+        const QRect rect = list().visualRect(list().model()->index(row, 0));
+        const QPoint point = rect.topLeft() + QPoint(12, 6);
+        QHelpEvent event(QEvent::ToolTip, point, list().viewport()->mapToGlobal(point));
+        QApplication::sendEvent(list().viewport(), &event);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tooltipAt(0), "");
+    const QString whole = tooltipAt(1);
+    EXPECT_TRUE(whole.contains("&lt;b&gt;Lake-effect band&lt;/b&gt; over the Southtowns"))
+        << whole.toStdString();
 }
 
 } // namespace

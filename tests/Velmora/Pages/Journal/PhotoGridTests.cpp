@@ -2,6 +2,7 @@
 #include "Velmora/Pages/Journal/PhotoGrid.h"
 #include "Velmora/Pages/Journal/PhotoThumb.h"
 #include "Velmora/Pages/Journal/ThumbnailDecoder.h"
+#include "Velmora/Support/ImageBombs.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/TestImages.h"
 #include "ZodezudArir/Support/TemporaryFolder.h"
@@ -11,10 +12,12 @@
 #include <QToolButton>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -63,6 +66,43 @@ TEST(ThumbnailDecoder, ShrinksToTheLongerSideTurnsUprightAndRefusesWhatIsNoImage
     EXPECT_TRUE(ThumbnailDecoder::decode(folder.path()).isNull());
 }
 
+TEST(ThumbnailDecoder, AThumbnailIsAtMost360OnItsLongerSideAndAtLeastOnePixelOnEach) {
+    const struct {
+        QSize stored;
+        QSize thumbnail;
+    } cases[] = {{{4000, 3000}, {360, 270}}, {{300, 400}, {270, 360}}, {{360, 360}, {360, 360}},
+                 {{65535, 44}, {360, 1}},    {{44, 65535}, {1, 360}},  {{721, 1}, {360, 1}},
+                 {{200, 100}, {200, 100}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.width());
+        EXPECT_EQ(ThumbnailDecoder::thumbnailSize(c.stored), c.thumbnail);
+    }
+}
+
+// Headers that name huge images: refused from the header, or shrunk as they decode, never
+// decoded whole into a huge thumbnail.
+TEST(ThumbnailDecoder, HugeImagesAreRefusedOrShrunkFromTheirHeader) {
+    testing::TemporaryFolder folder;
+    const auto png = test::writePNGBomb(folder.path() / "bomb.png", 30000, 30000);
+    EXPECT_LT(fs::file_size(png), 4u << 20);
+    EXPECT_TRUE(ThumbnailDecoder::decode(png).isNull());
+
+    const auto gif = test::writeGIFBomb(folder.path() / "bomb.gif");
+    EXPECT_LE(fs::file_size(gif), 64u);
+    const QImage thumbnail = ThumbnailDecoder::decode(gif);
+    EXPECT_LE(std::max(thumbnail.width(), thumbnail.height()), ThumbnailDecoder::maxPixelSize);
+    EXPECT_LE(thumbnail.sizeInBytes(), 4 * ThumbnailDecoder::maxPixelSize);
+}
+
+TEST(ThumbnailDecoder, ADecodeNoLongerWantedGivesNothing) {
+    testing::TemporaryFolder folder;
+    const auto photo = test::writeJPEG(folder.path() / "a.jpg", 640, 480);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(ThumbnailDecoder::decode(photo, stop.get_token()).isNull());
+    EXPECT_FALSE(ThumbnailDecoder::decode(photo, std::stop_source().get_token()).isNull());
+}
+
 TEST(PhotoFiles, OnlyRegularFilesWhoseContentIsAnImageAreHandedOn) {
     testing::TemporaryFolder folder;
     const auto picture = test::writeJPEG(folder.path() / "a.jpeg", 8, 8);
@@ -101,13 +141,13 @@ protected:
 
     // A decoder that notes the threads it runs on and how often it ran.
     PhotoThumb::Decoder recordingDecoder() {
-        return [this](const fs::path& file) {
+        return [this](const fs::path& file, std::stop_token stop) {
             {
                 const std::lock_guard lock(mutex);
                 decodeThreads.insert(std::this_thread::get_id());
             }
             ++decodes;
-            return ThumbnailDecoder::decode(file);
+            return ThumbnailDecoder::decode(file, stop);
         };
     }
 
@@ -221,8 +261,7 @@ TEST_F(PhotoGridTest, TheRemoveButtonAndMenuItemEachRemoveOnce) {
 TEST_F(PhotoGridTest, AChangedFileOrAHiddenCellCallsOffItsDecode) {
     const auto photo = photoNamed("a.jpeg");
     test::writeJPEG(store.photosDirectory() / photo.fileName, 640, 480);
-    PhotoThumb thumb(store.url(photo),
-                     [](const fs::path& file) { return ThumbnailDecoder::decode(file); });
+    PhotoThumb thumb(store.url(photo), &ThumbnailDecoder::decode);
     thumb.resize(160, 100);
     thumb.show();
     test::drainEvents();
@@ -242,6 +281,28 @@ TEST_F(PhotoGridTest, AChangedFileOrAHiddenCellCallsOffItsDecode) {
     test::drainEvents();
     ASSERT_TRUE(eventually([&thumb] { return !thumb.isLoading(); }));
     EXPECT_EQ(thumb.image().size(), QSize(100, 200));
+}
+
+// A decode under way hears that its cell left the view, so it can stop where it is.
+TEST_F(PhotoGridTest, AHiddenCellStopsTheDecodeUnderWay) {
+    const auto photo = photoNamed("a.jpeg");
+    test::writeJPEG(store.photosDirectory() / photo.fileName, 64, 48);
+    std::mutex stopMutex;
+    std::condition_variable_any stopped;
+    std::atomic<bool> started{false};
+    std::atomic<bool> heardStop{false};
+    PhotoThumb thumb(store.url(photo), [&](const fs::path&, std::stop_token stop) {
+        started = true;
+        std::unique_lock lock(stopMutex);
+        heardStop = stopped.wait(lock, stop, [] { return false; }) || stop.stop_requested();
+        return QImage();
+    });
+    thumb.resize(160, 100);
+    thumb.show();
+    test::drainEvents();
+    ASSERT_TRUE(eventually([&started] { return started.load(); }));
+    thumb.hide();
+    ASSERT_TRUE(eventually([&heardStop] { return heardStop.load(); }));
 }
 
 } // namespace
