@@ -119,6 +119,10 @@ AppModel::AppModel(Environment environment, QObject* parent)
 
     // The monitor belongs to the model, so the action never outlives it.
     network_->setOnReconnect([this] { refreshNow(); });
+    // Connected first, so every other receiver already reads the new revision.
+    for (auto changed : {&AppModel::regionalAlertsChanged, &AppModel::zoneShapesChanged}) {
+        connect(this, changed, this, [this] { ++alertAreasRevision_; });
+    }
     pruneCache();
     start();
 }
