@@ -1,5 +1,6 @@
 // What the GUI thread pays for the saves that follow the user's edits: a settings slider moved
 // and a journal entry edited, each written at once.
+#include "BenchFolder.h"
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Work/MainQueue.h"
 
@@ -23,25 +24,7 @@ public:
     double steadySeconds() const override { return 0; }
 };
 
-class Folder {
-public:
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("Couldn't create a temporary folder");
-        }
-        path_ = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using bench::Folder;
 
 AppModel::Environment environment(const Folder& folder) {
     AppModel::Environment environment;

@@ -20,14 +20,18 @@ std::vector<Edge> edgesOf(const std::vector<QPolygonF>& rings) {
     std::vector<Edge> edges;
     for (const QPolygonF& ring : rings) {
         const qsizetype count = ring.size();
-        if (count < 3) {
+        // A ring through a point at no finite place encloses nothing that could be drawn.
+        const bool finite = std::all_of(ring.begin(), ring.end(), [](const QPointF& point) {
+            return std::isfinite(point.x()) && std::isfinite(point.y());
+        });
+        if (count < 3 || !finite) {
             continue;
         }
         for (qsizetype index = 0; index < count; ++index) {
             QPointF a = ring[index];
             QPointF b = ring[(index + 1) % count];
-            // Flat edges cross no row; an edge through a non-finite point is dropped.
-            if (!(a.y() != b.y()) || !std::isfinite(a.x() + a.y() + b.x() + b.y())) {
+            // Flat edges cross no row.
+            if (a.y() == b.y()) {
                 continue;
             }
             if (a.y() > b.y()) {

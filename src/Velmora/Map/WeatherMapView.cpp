@@ -145,7 +145,9 @@ void WeatherMapView::updateAlertAreas(std::vector<AlertArea> areas,
                                       std::optional<std::string> highlighted) {
     inputs_.alertAreas = std::move(areas);
     inputs_.highlightedAlertID = std::move(highlighted);
-    syncDrawnLayers();
+    if (layers_->syncAlerts(inputs_.alertAreas, inputs_.highlightedAlertID)) {
+        update();
+    }
 }
 
 void WeatherMapView::updateReports(std::vector<StormReport> reports, ReportText reportText) {
@@ -159,7 +161,10 @@ void WeatherMapView::updateRadar(std::optional<RadarController::Viewport> viewpo
     inputs_.radarViewport = viewport;
     inputs_.radarImage = std::move(image);
     inputs_.radarOpacity = opacity;
-    syncDrawnLayers();
+    // Only the radar: a frame step must not cost a look at every alert area.
+    if (layers_->syncRadar(inputs_.radarViewport, inputs_.radarImage, inputs_.radarOpacity)) {
+        update();
+    }
 }
 
 void WeatherMapView::updateFocus(std::optional<AppModel::MapFocus> focus, bool reduceMotion) {

@@ -114,6 +114,19 @@ protected:
         return image;
     }
 
+    // No markers, and a green radar image over the whole view, opaque.
+    Inputs radarOverTheView() {
+        Inputs value = inputs();
+        value.pins.clear();
+        value.reports.clear();
+        const MapRect visible = map.camera().visibleMapRect();
+        value.radarViewport =
+            Viewport{visible.x, visible.y, visible.width, visible.height, {}, 80, 60};
+        value.radarImage = solidImage(QColor(0, 255, 0));
+        value.radarOpacity = 1;
+        return value;
+    }
+
     // Outlines are drawn on a worker; false when it has not drawn them within a generous bound.
     bool waitForOutlines() {
         rendered();
@@ -442,13 +455,7 @@ TEST_F(WeatherMapViewTests, RadarOverlayFollowsItsViewportImageAndOpacity) {
 
 TEST_F(WeatherMapViewTests, RadarImageLiesBelowTheAlertOutlines) {
     show();
-    Inputs value = inputs();
-    value.pins.clear();
-    value.reports.clear();
-    const MapRect visible = map.camera().visibleMapRect();
-    value.radarViewport = Viewport{visible.x, visible.y, visible.width, visible.height, {}, 80, 60};
-    value.radarImage = solidImage(QColor(0, 255, 0));
-    value.radarOpacity = 1;
+    Inputs value = radarOverTheView();
     value.alertAreas = {area("a", {GeoPolygon{{square(42.3, -79.3, 43.2, -78.2)}}}, "0000FF")};
     map.setInputs(value);
 
@@ -490,6 +497,32 @@ TEST_F(WeatherMapViewTests, OutlinesFollowAZoomOnceTheWorkerHasDrawnThem) {
     EXPECT_TRUE(isTinted(image, {42.79, -78.71}));
     EXPECT_FALSE(isTinted(image, {42.69, -78.81}));
     EXPECT_FALSE(isTinted(image, {42.81, -78.69}));
+}
+
+// The first frame of a new zoom shows what was drawn, scaled; the base map and the radar image
+// are drawn sharp again on workers, and the frame after that shows them.
+TEST_F(WeatherMapViewTests, AZoomFirstScalesWhatIsDrawnThenWorkersDrawItSharp) {
+    show();
+    Inputs value = radarOverTheView();
+    map.setInputs(value);
+    ASSERT_TRUE(waitForOutlines());
+    const QPoint centre = map.rect().center();
+    EXPECT_EQ(rendered().pixelColor(centre), QColor(0, 255, 0));
+
+    QKeyEvent zoomOut(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier);
+    QApplication::sendEvent(&map, &zoomOut);
+    const QImage first = rendered();
+    EXPECT_TRUE(map.isDrawingInBackground());
+    // The radar, now half as large on screen, is already in place.
+    EXPECT_EQ(first.pixelColor(centre), QColor(0, 255, 0));
+    const QPoint beyondRadar =
+        screenPoint(MapProjection::coordinate({value.radarViewport->x, value.radarViewport->y}))
+            .toPoint() -
+        QPoint(20, 20);
+    ASSERT_TRUE(waitForOutlines());
+    const QImage sharp = rendered();
+    EXPECT_EQ(sharp.pixelColor(centre), QColor(0, 255, 0));
+    EXPECT_NE(sharp.pixelColor(beyondRadar), QColor(0, 255, 0));
 }
 
 TEST_F(WeatherMapViewTests, ViewportReportsThePixelSizeForTheScreen) {
