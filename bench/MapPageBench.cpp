@@ -21,10 +21,12 @@
 #include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,7 +51,7 @@ public:
 
 using bench::Folder;
 
-// The sample scenario's answers, with `count` small regional alerts of their own outline spread
+// The sample scenario's answers, with `count` regional alerts of their own outline spread
 // over Western New York once they are released, none before.
 class BenchAlerts : public AlertProviding {
 public:
@@ -72,6 +74,20 @@ public:
     }
 
 private:
+    // An outline of a few dozen points around `centre`, as an alert's own polygon has.
+    static std::vector<Coordinate> jaggedRing(Coordinate centre, int seed) {
+        constexpr int points = 40;
+        std::vector<Coordinate> ring;
+        for (int point = 0; point < points; ++point) {
+            const double angle = 2 * std::numbers::pi * point / points;
+            const double radius = 0.025 * (1 + 0.15 * std::sin(5 * angle + seed));
+            ring.push_back({centre.latitude + radius * std::sin(angle),
+                            centre.longitude + 1.3 * radius * std::cos(angle)});
+        }
+        ring.push_back(ring.front());
+        return ring;
+    }
+
     static std::vector<WeatherAlert> makeAlerts(int count) {
         static const char* const events[] = {"Lake Effect Snow Warning", "Winter Storm Watch",
                                              "Wind Advisory", "Special Weather Statement"};
@@ -85,13 +101,9 @@ private:
             alert.messageType = "Alert";
             alert.severity = index % 3 == 0 ? "Severe" : "Moderate";
             alert.expires = Date::now() + 86400;
-            const double south = 41.8 + 0.002 * (index % 700);
-            const double west = -80.0 + 0.0035 * (index / 7 % 900);
-            alert.geometry = GeoShape{{GeoPolygon{{{{south, west},
-                                                    {south, west + 0.06},
-                                                    {south + 0.05, west + 0.07},
-                                                    {south + 0.04, west - 0.01},
-                                                    {south, west}}}}}};
+            const Coordinate centre{41.82 + 0.002 * (index % 700),
+                                    -79.97 + 0.0035 * (index / 7 % 900)};
+            alert.geometry = GeoShape{{GeoPolygon{{jaggedRing(centre, index)}}}};
             alerts.push_back(std::move(alert));
         }
         return alerts;
@@ -197,11 +209,14 @@ public:
     template <class Done> bool runUntil(Done done) {
         QElapsedTimer sinceTick;
         sinceTick.start();
+        double busySince = threadSeconds();
         QTimer ticks;
         ticks.setInterval(4);
         QObject::connect(&ticks, &QTimer::timeout, [&] {
             maxGapMs = std::max(maxGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
+            maxBusyMs = std::max(maxBusyMs, (threadSeconds() - busySince) * 1e3);
             sinceTick.restart();
+            busySince = threadSeconds();
         });
         ticks.start();
         QElapsedTimer guard;
@@ -213,6 +228,7 @@ public:
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         maxGapMs = std::max(maxGapMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        maxBusyMs = std::max(maxBusyMs, (threadSeconds() - busySince) * 1e3);
         return true;
     }
 
@@ -221,12 +237,16 @@ public:
     std::unique_ptr<AppModel> model;
     std::unique_ptr<MapScreen> page;
     double maxGapMs = 0;
+    // The most CPU time the GUI thread spent between two ticks: the part of a gap that is its
+    // own work rather than a machine busy with other processes.
+    double maxBusyMs = 0;
 };
 
 // From the model's creation until every place's weather has arrived and the page drew it.
 void BM_StartWithPlaces(benchmark::State& state) {
     const int places = static_cast<int>(state.range(0));
     double worstGap = 0;
+    double worstBusy = 0;
     for (auto _ : state) {
         const double before = threadSeconds();
         PageScene scene(places, 0);
@@ -237,8 +257,10 @@ void BM_StartWithPlaces(benchmark::State& state) {
         QApplication::processEvents();
         state.SetIterationTime(threadSeconds() - before);
         worstGap = std::max(worstGap, scene.maxGapMs);
+        worstBusy = std::max(worstBusy, scene.maxBusyMs);
     }
     state.counters["maxGapMs"] = worstGap;
+    state.counters["maxBusyMs"] = worstBusy;
 }
 
 // One step of the radar loop, and the repaint that shows it, with regional alerts on the map.
@@ -263,12 +285,14 @@ void BM_RadarFrameStep(benchmark::State& state) {
 void BM_NewOutlines(benchmark::State& state) {
     const int alerts = static_cast<int>(state.range(0));
     double worstGap = 0;
+    double worstBusy = 0;
     for (auto _ : state) {
         PageScene scene(3, alerts, false);
         scene.runUntil([&] { return scene.placesLoaded() && scene.radarLoaded(); });
         scene.runUntil([&] { return !scene.page->map()->isDrawingInBackground(); });
         const double before = threadSeconds();
         scene.maxGapMs = 0;
+        scene.maxBusyMs = 0;
         AppModel& model = *scene.model;
         scene.alerts_->release();
         model.refreshRegionalAlerts();
@@ -282,8 +306,10 @@ void BM_NewOutlines(benchmark::State& state) {
         scene.runUntil([&] { return ++turns > 3; });
         state.SetIterationTime(threadSeconds() - before);
         worstGap = std::max(worstGap, scene.maxGapMs);
+        worstBusy = std::max(worstBusy, scene.maxBusyMs);
     }
     state.counters["maxGapMs"] = worstGap;
+    state.counters["maxBusyMs"] = worstBusy;
 }
 
 BENCHMARK(BM_StartWithPlaces)

@@ -116,6 +116,12 @@ void MapScreen::setShowLayers(bool show) {
 }
 
 WeatherMapView::Inputs MapScreen::mapInputs(AppModel& model, Date now, bool reduceMotion) {
+    return inputsWith(model, now, reduceMotion, [&] { return alertAreas(model, now); });
+}
+
+WeatherMapView::Inputs
+MapScreen::inputsWith(AppModel& model, Date now, bool reduceMotion,
+                      const std::function<std::vector<WeatherMapView::AlertArea>()>& areas) {
     const AppSettings& settings = model.settings();
     const WeatherFormatter formatter(settings.units);
     const RadarController& radar = *model.radar();
@@ -125,7 +131,7 @@ WeatherMapView::Inputs MapScreen::mapInputs(AppModel& model, Date now, bool redu
     }
     inputs.selectedLocationID = model.selectedLocationID();
     if (settings.showAlertAreas) {
-        inputs.alertAreas = alertAreas(model, now);
+        inputs.alertAreas = areas();
     }
     inputs.highlightedAlertID = model.mapAlertSelection();
     inputs.reports = shownReports(model);
@@ -197,17 +203,34 @@ std::vector<WeatherMapView::AlertArea> MapScreen::alertAreas(const AppModel& mod
     return areas;
 }
 
-std::optional<Date> MapScreen::firstEnd(const AppModel& model, Date now) {
+std::optional<Date> MapScreen::firstEnd(const std::vector<WeatherAlert>* alerts, Date now) {
     std::optional<Date> first;
-    if (const auto* alerts = model.regionalAlerts().value()) {
-        for (const WeatherAlert& alert : *alerts) {
-            const auto end = alert.endsOrExpires();
-            if (end && *end > now && (!first || *end < *first)) {
-                first = end;
-            }
+    if (alerts == nullptr) {
+        return first;
+    }
+    for (const WeatherAlert& alert : *alerts) {
+        const auto end = alert.endsOrExpires();
+        if (end && *end > now && (!first || *end < *first)) {
+            first = end;
         }
     }
     return first;
+}
+
+std::optional<Date> MapScreen::earlier(std::optional<Date> a, std::optional<Date> b) {
+    return a && b ? std::min(*a, *b) : a ? a : b;
+}
+
+std::optional<Date> MapScreen::placesFirstEnd(Date now) const {
+    std::optional<Date> first;
+    for (const SavedLocation& place : model_.locations()) {
+        first = earlier(first, firstEnd(model_.weather(place.id).alerts.value(), now));
+    }
+    return first;
+}
+
+bool MapScreen::hasPassed(const std::optional<Date>& time, Date now) {
+    return time && !(now < *time);
 }
 
 std::pair<std::string, std::string> MapScreen::reportText(const StormReport& report,
@@ -238,11 +261,8 @@ std::optional<WeatherAlert> MapScreen::dueAlert(const AppModel& model, Date now)
 
 void MapScreen::rebuild() {
     const Date now = clock_();
-    WeatherMapView::Inputs inputs = mapInputs(model_, now, reduceMotion_);
-    if (model_.settings().showAlertAreas) {
-        keepAlertAreas(inputs.alertAreas, now);
-    }
-    map_->setInputs(std::move(inputs));
+    map_->setInputs(inputsWith(model_, now, reduceMotion_, [&] { return currentAlertAreas(now); }));
+    pinsValidUntil_ = placesFirstEnd(now);
     radarBar_->setVisible(model_.settings().showRadar);
     showCard(dueAlert(model_, now));
     layOut();
@@ -250,10 +270,12 @@ void MapScreen::rebuild() {
 
 void MapScreen::refreshPins() {
     const AppSettings& settings = model_.settings();
+    const Date now = clock_();
     map_->updatePins(settings.showLocationMarkers
-                         ? pins(model_, WeatherFormatter(settings.units), clock_())
+                         ? pins(model_, WeatherFormatter(settings.units), now)
                          : std::vector<WeatherMapView::LocationPin>(),
                      model_.selectedLocationID());
+    pinsValidUntil_ = placesFirstEnd(now);
 }
 
 void MapScreen::refreshPin(const Uuid& id) {
@@ -262,7 +284,10 @@ void MapScreen::refreshPin(const Uuid& id) {
     const auto place = std::find_if(places.begin(), places.end(),
                                     [&id](const SavedLocation& saved) { return saved.id == id; });
     if (settings.showLocationMarkers && place != places.end()) {
-        map_->updatePin(pin(model_, *place, WeatherFormatter(settings.units), clock_()));
+        const Date now = clock_();
+        map_->updatePin(pin(model_, *place, WeatherFormatter(settings.units), now));
+        pinsValidUntil_ =
+            earlier(pinsValidUntil_, firstEnd(model_.weather(id).alerts.value(), now));
     }
 }
 
@@ -281,10 +306,14 @@ void MapScreen::refreshReports() {
     map_->updateReports(shownReports(model_), reportTextFor(WeatherFormatter(settings.units)));
 }
 
-// An alert that ended since the areas were made leaves the map with the next step.
+// An alert that ended since the areas or the pins were made leaves the map with the next step.
 void MapScreen::refreshRadar() {
-    if (alertAreasValidUntil_ && !(clock_() < *alertAreasValidUntil_)) {
+    const Date now = clock_();
+    if (hasPassed(alertAreasValidUntil_, now)) {
         refreshAlerts();
+    }
+    if (hasPassed(pinsValidUntil_, now)) {
+        refreshPins();
     }
     const AppSettings& settings = model_.settings();
     const RadarController& radar = *model_.radar();
@@ -300,8 +329,8 @@ void MapScreen::refreshFocus() {
 }
 
 const std::vector<WeatherMapView::AlertArea>& MapScreen::currentAlertAreas(Date now) {
-    const bool stale = alertAreasRevision_ != model_.alertAreasRevision() ||
-                       (alertAreasValidUntil_ && !(now < *alertAreasValidUntil_));
+    const bool stale =
+        alertAreasRevision_ != model_.alertAreasRevision() || hasPassed(alertAreasValidUntil_, now);
     if (stale) {
         keepAlertAreas(alertAreas(model_, now), now);
     }
@@ -311,7 +340,7 @@ const std::vector<WeatherMapView::AlertArea>& MapScreen::currentAlertAreas(Date 
 void MapScreen::keepAlertAreas(std::vector<WeatherMapView::AlertArea> areas, Date now) {
     alertAreas_ = std::move(areas);
     alertAreasRevision_ = model_.alertAreasRevision();
-    alertAreasValidUntil_ = firstEnd(model_, now);
+    alertAreasValidUntil_ = firstEnd(model_.regionalAlerts().value(), now);
 }
 
 void MapScreen::showCard(const std::optional<WeatherAlert>& alert) {

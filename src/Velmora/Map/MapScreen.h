@@ -29,7 +29,8 @@ class RadarBar;
 // alert picked on the map and the radar bar at the bottom floating over it. What the map shows
 // is worked out from the model whenever the model or the radar changes, only for the layer the
 // change touches: a place's weather its pin, a radar step the radar overlay. The alert areas are
-// kept while the model's alert areas revision stands and none of them has ended.
+// kept while the model's alert areas revision stands and none of them has ended; the pins are
+// made again once an alert of a place has ended.
 class MapScreen : public QWidget {
     Q_OBJECT
     // How far below its place the alert card is drawn while it moves in.
@@ -79,13 +80,22 @@ private:
     void refreshReports();
     void refreshRadar();
     void refreshFocus();
+    // The map's inputs with the alert areas that `areas` gives, asked for only when they are
+    // shown.
+    static WeatherMapView::Inputs
+    inputsWith(AppModel& model, Date now, bool reduceMotion,
+               const std::function<std::vector<WeatherMapView::AlertArea>()>& areas);
     // The model's alert areas at `now`, made again only when they may have changed.
     const std::vector<WeatherMapView::AlertArea>& currentAlertAreas(Date now);
     void keepAlertAreas(std::vector<WeatherMapView::AlertArea> areas, Date now);
     static std::vector<StormReport> shownReports(const AppModel& model);
     static WeatherMapView::ReportText reportTextFor(const WeatherFormatter& formatter);
-    // The earliest end after `now` of a regional alert in force; none when none ends.
-    static std::optional<Date> firstEnd(const AppModel& model, Date now);
+    // The earliest end after `now` among `alerts`; none when none ends.
+    static std::optional<Date> firstEnd(const std::vector<WeatherAlert>* alerts, Date now);
+    static std::optional<Date> earlier(std::optional<Date> a, std::optional<Date> b);
+    static bool hasPassed(const std::optional<Date>& time, Date now);
+    // The earliest end after `now` of an alert of a saved place.
+    std::optional<Date> placesFirstEnd(Date now) const;
     void showCard(const std::optional<WeatherAlert>& alert);
     void dismissCard();
     void layOut();
@@ -103,6 +113,8 @@ private:
     std::vector<WeatherMapView::AlertArea> alertAreas_;
     std::optional<unsigned long> alertAreasRevision_;
     std::optional<Date> alertAreasValidUntil_;
+    // When a pin's alert ends, so that the pins are made again.
+    std::optional<Date> pinsValidUntil_;
     MotionAware* cardMotion_;
     double cardOffset_ = 0;
 };

@@ -376,6 +376,22 @@ TEST_F(Page, RadarStepsTouchOnlyTheRadarAndAreasShareTheModelsShapes) {
     EXPECT_NE(page().map()->inputs().alertAreas[0].shape, areas[0].shape);
 }
 
+TEST_F(Page, APlacesAlertThatEndsLeavesItsPinWithTheNextStep) {
+    answers.observations[keyOf(test::buffalo)] = observed(-3, "Light Snow");
+    answers.placeAlerts[keyOf(test::buffalo)] = {
+        activeAlert("squall", "Snow Squall Warning", testNow + 60)};
+    AppModel& model = start({test::savedPlace("Buffalo", test::buffalo)});
+    showRadar();
+    ASSERT_EQ(page().map()->inputs().pins.size(), 1u);
+    EXPECT_TRUE(page().map()->inputs().pins[0].hasAlert);
+
+    harness.clock.set(testNow + 61);
+    model.radar()->setFrameIndex(model.radar()->frameIndex() == 0 ? 1 : 0);
+    const auto& pin = page().map()->inputs().pins[0];
+    EXPECT_FALSE(pin.hasAlert);
+    EXPECT_EQ(pin.subtitle, std::optional<std::string>("Light Snow"));
+}
+
 TEST_F(Page, ReportMarkerTexts) {
     const std::string when = WeatherTime("America/New_York").dayTime(testNow - 1800);
     struct Case {
