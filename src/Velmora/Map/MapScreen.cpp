@@ -293,10 +293,14 @@ void MapScreen::refreshPin(const Uuid& id) {
 
 void MapScreen::refreshAlerts() {
     const Date now = clock_();
-    map_->updateAlertAreas(model_.settings().showAlertAreas
-                               ? currentAlertAreas(now)
-                               : std::vector<WeatherMapView::AlertArea>(),
-                           model_.mapAlertSelection());
+    if (model_.settings().showAlertAreas) {
+        map_->updateAlertAreas(currentAlertAreas(now), model_.mapAlertSelection());
+    } else {
+        // Made afresh once they are shown again.
+        alertAreasRevision_.reset();
+        alertAreasValidUntil_.reset();
+        map_->updateAlertAreas({}, model_.mapAlertSelection());
+    }
     showCard(dueAlert(model_, now));
     layOut();
 }
@@ -332,15 +336,11 @@ const std::vector<WeatherMapView::AlertArea>& MapScreen::currentAlertAreas(Date 
     const bool stale =
         alertAreasRevision_ != model_.alertAreasRevision() || hasPassed(alertAreasValidUntil_, now);
     if (stale) {
-        keepAlertAreas(alertAreas(model_, now), now);
+        alertAreas_ = alertAreas(model_, now);
+        alertAreasRevision_ = model_.alertAreasRevision();
+        alertAreasValidUntil_ = firstEnd(model_.regionalAlerts().value(), now);
     }
     return alertAreas_;
-}
-
-void MapScreen::keepAlertAreas(std::vector<WeatherMapView::AlertArea> areas, Date now) {
-    alertAreas_ = std::move(areas);
-    alertAreasRevision_ = model_.alertAreasRevision();
-    alertAreasValidUntil_ = firstEnd(model_.regionalAlerts().value(), now);
 }
 
 void MapScreen::showCard(const std::optional<WeatherAlert>& alert) {

@@ -87,7 +87,6 @@ private:
                const std::function<std::vector<WeatherMapView::AlertArea>()>& areas);
     // The model's alert areas at `now`, made again only when they may have changed.
     const std::vector<WeatherMapView::AlertArea>& currentAlertAreas(Date now);
-    void keepAlertAreas(std::vector<WeatherMapView::AlertArea> areas, Date now);
     static std::vector<StormReport> shownReports(const AppModel& model);
     static WeatherMapView::ReportText reportTextFor(const WeatherFormatter& formatter);
     // The earliest end after `now` among `alerts`; none when none ends.

@@ -136,7 +136,8 @@ public:
     // The storm report whose callout is open.
     const std::optional<std::string>& calloutReportID() const { return calloutReportID_; }
     bool isMoving() const;
-    // Outlines for a new zoom or place are being drawn on a worker; the old ones stand in.
+    // Outlines, or the base map and radar image after a zoom, are being drawn on a worker; what
+    // was drawn before stands in.
     bool isDrawingInBackground() const;
 
     // Western New York, where the map opens.

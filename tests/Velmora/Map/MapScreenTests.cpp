@@ -376,6 +376,25 @@ TEST_F(Page, RadarStepsTouchOnlyTheRadarAndAreasShareTheModelsShapes) {
     EXPECT_NE(page().map()->inputs().alertAreas[0].shape, areas[0].shape);
 }
 
+TEST_F(Page, AreasShownAgainLeaveOutThoseThatEndedWhileHidden) {
+    WeatherAlert ending = outlined("ending", "Winter Weather Advisory");
+    ending.ends = testNow + 60;
+    answers.regional = {outlined("warning", "Lake Effect Snow Warning"), ending};
+    AppModel& model = start({});
+    showRadar();
+    ASSERT_EQ(page().map()->inputs().alertAreas.size(), 2u);
+    const auto showAreas = [&model](bool show) {
+        model.updateSettings([show](AppSettings& settings) { settings.showAlertAreas = show; });
+    };
+    showAreas(false);
+    EXPECT_TRUE(page().map()->inputs().alertAreas.empty());
+    harness.clock.set(testNow + 61);
+    model.radar()->setFrameIndex(model.radar()->frameIndex() == 0 ? 1 : 0);
+    showAreas(true);
+    ASSERT_EQ(page().map()->inputs().alertAreas.size(), 1u);
+    EXPECT_EQ(page().map()->inputs().alertAreas[0].id, "warning");
+}
+
 TEST_F(Page, APlacesAlertThatEndsLeavesItsPinWithTheNextStep) {
     answers.observations[keyOf(test::buffalo)] = observed(-3, "Light Snow");
     answers.placeAlerts[keyOf(test::buffalo)] = {
