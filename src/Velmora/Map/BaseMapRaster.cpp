@@ -52,20 +52,29 @@ BaseMapRaster::BaseMapRaster(std::shared_ptr<MainQueue> queue, std::function<voi
 
 BaseMapRaster::~BaseMapRaster() {
     *alive_ = false;
+    cancelJob();
+}
+
+void BaseMapRaster::cancelJob() {
     if (job_) {
         job_->cancel();
+        job_.reset();
     }
+    jobToken_.reset();
+    arrivedDuringJob_.clear();
 }
 
 void BaseMapRaster::paint(QPainter& painter, const MapCamera& camera, const TileLoader* tiles,
                           qreal devicePixelRatio) {
-    if (!fits(camera, devicePixelRatio)) {
-        const MapCamera area = areaAround(camera);
-        const bool zoomed = raster_ && (raster_->camera.zoom() != camera.zoom() ||
-                                        raster_->devicePixelRatio != devicePixelRatio);
-        if (zoomed) {
-            drawInBackground(area, tiles, devicePixelRatio);
-        } else {
+    const bool zoomed = raster_ && (raster_->camera.zoom() != camera.zoom() ||
+                                    raster_->devicePixelRatio != devicePixelRatio);
+    if (zoomed) {
+        drawInBackground(areaAround(camera), tiles, devicePixelRatio);
+    } else {
+        // Back at the image's zoom: a worker's image for another zoom must not replace it.
+        cancelJob();
+        if (!fits(camera, devicePixelRatio)) {
+            const MapCamera area = areaAround(camera);
             raster_ = draw(area, tiles ? pieces(area, *tiles) : std::vector<TilePiece>(),
                            devicePixelRatio);
         }
@@ -99,11 +108,8 @@ void BaseMapRaster::drawInBackground(const MapCamera& area, const TileLoader* ti
         jobArea_->visibleMapRect().y == area.visibleMapRect().y) {
         return;
     }
-    if (job_) {
-        job_->cancel();
-    }
+    cancelJob();
     jobArea_ = area;
-    arrivedDuringJob_.clear();
     auto token = std::make_shared<const int>(0);
     jobToken_ = token;
     job_ = BackgroundTask::start(

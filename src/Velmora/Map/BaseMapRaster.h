@@ -62,6 +62,7 @@ private:
     void drawInBackground(const MapCamera& area, const TileLoader* tiles, qreal devicePixelRatio);
     void blit(QPainter& painter, const MapCamera& camera) const;
     void drawTile(const TileKey& key, const TileLoader& tiles);
+    void cancelJob();
 
     std::shared_ptr<MainQueue> queue_;
     std::function<void()> ready_;

@@ -99,6 +99,9 @@ void OutlineRaster::paint(QPainter& painter, const MapCamera& camera,
     const Key key{layers.revisions().alerts, camera.scale(), devicePixelRatio};
     if (!raster_ || raster_->key != key || !covers(raster_->area, camera.visibleMapRect())) {
         drawInBackground(key, wantedArea(camera), layers.sharedAlerts());
+    } else {
+        // Back at the image's zoom: a worker's image for another zoom must not replace it.
+        cancelJob();
     }
     if (raster_) {
         blit(painter, camera);

@@ -59,13 +59,15 @@ void RadarRaster::paint(QPainter& painter, const MapCamera& camera,
     }
     const bool sameFrame = scaled_ && scaled_->imageKey == radar->image.cacheKey() &&
                            scaled_->opacity == radar->opacity;
-    if (!sameFrame) {
-        cancelJob();
-        scaled_ = scale(radar->image, size, radar->opacity, ratio);
-    } else if (scaled_->size != size) {
+    if (sameFrame && scaled_->size != size) {
         scaleInBackground(radar->image, size, radar->opacity, ratio);
         painter.drawImage(target, scaled_->image);
         return;
+    }
+    // What a worker scales for another size or frame is no longer wanted.
+    cancelJob();
+    if (!sameFrame) {
+        scaled_ = scale(radar->image, size, radar->opacity, ratio);
     }
     painter.drawImage(target.topLeft(), scaled_->image);
 }

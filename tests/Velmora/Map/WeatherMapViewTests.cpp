@@ -525,6 +525,24 @@ TEST_F(WeatherMapViewTests, AZoomFirstScalesWhatIsDrawnThenWorkersDrawItSharp) {
     EXPECT_NE(sharp.pixelColor(beyondRadar), QColor(0, 255, 0));
 }
 
+// Zoomed in and straight back out, the map shows what it had drawn, and no worker's image for the
+// zoom it left replaces it later.
+TEST_F(WeatherMapViewTests, AZoomUndoneAtOnceLeavesNothingToDraw) {
+    show();
+    Inputs value = radarOverTheView();
+    value.alertAreas = {area("a", {GeoPolygon{{square(42.3, -79.3, 43.2, -78.2)}}}, "0000FF")};
+    map.setInputs(value);
+    ASSERT_TRUE(waitForOutlines());
+    const QImage before = rendered();
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus}) {
+        QKeyEvent zoom(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&map, &zoom);
+        rendered();
+    }
+    EXPECT_FALSE(map.isDrawingInBackground());
+    EXPECT_EQ(rendered(), before);
+}
+
 TEST_F(WeatherMapViewTests, ViewportReportsThePixelSizeForTheScreen) {
     struct Case {
         int width;
