@@ -2,15 +2,12 @@
 
 // What the benches of the application model share: a model on a fresh data folder whose posted
 // work never runs.
+#include "BenchFolder.h"
 #include "Velmora/App/AppModel.h"
 #include "Velmora/Work/MainQueue.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 namespace velmora::bench {
 
@@ -22,28 +19,6 @@ public:
         return std::make_shared<PendingCall>();
     }
     double steadySeconds() const override { return 0; }
-};
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("Couldn't create a temporary folder");
-        }
-        path_ = pattern;
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 inline AppModel::Environment idleEnvironment(const Folder& folder) {

@@ -101,10 +101,10 @@ public:
                                    i % 3 == 0});
         }
         for (int i = 0; i < 30; ++i) {
-            inputs.alertAreas.push_back(
-                {"alert" + std::to_string(i),
-                 GeoShape{{outline({41.9 + 0.06 * i, -79.8 + 0.11 * i}, 0.25, 2000)}},
-                 HazardStyle{i, i % 2 ? "FF00FF" : "1E90FF"}});
+            inputs.alertAreas.push_back({"alert" + std::to_string(i),
+                                         std::make_shared<const GeoShape>(GeoShape{{outline(
+                                             {41.9 + 0.06 * i, -79.8 + 0.11 * i}, 0.25, 2000)}}),
+                                         HazardStyle{i, i % 2 ? "FF00FF" : "1E90FF"}});
         }
         const MapRect visible = map->camera().visibleMapRect();
         inputs.radarViewport = RadarController::Viewport{
@@ -210,14 +210,30 @@ void BM_MapZoomRepaint(benchmark::State& state) {
     repaintAfterKeys(state, std::pair{Qt::Key_Plus, Qt::Key_Minus});
 }
 
+// The same zoom steps painted into the window itself, as the screen shows them: under a real X
+// server (DISPLAY set) the frame goes to the server too.
+void BM_MapZoomWindowRepaint(benchmark::State& state) {
+    MapScene& map = scene();
+    bool zoomIn = true;
+    for (auto _ : state) {
+        map.press(zoomIn ? Qt::Key_Plus : Qt::Key_Minus);
+        zoomIn = !zoomIn;
+        map.map->repaint();
+    }
+}
+
 BENCHMARK(BM_MapFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapPanRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapZoomRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapZoomWindowRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A real window where an X server runs, else offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     MapScene mapScene;

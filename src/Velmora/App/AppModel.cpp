@@ -125,6 +125,10 @@ AppModel::AppModel(Environment environment, QObject* parent)
     network_->setOnReconnect([this] { refreshNow(); });
     connect(this, &AppModel::selectedLocationIDChanged, this, &AppModel::followStormReportOffice);
     connect(this, &AppModel::weatherChanged, this, &AppModel::followStormReportOffice);
+    // Connected first, so every other receiver already reads the new revision.
+    for (auto changed : {&AppModel::regionalAlertsChanged, &AppModel::zoneShapesChanged}) {
+        connect(this, changed, this, [this] { ++alertAreasRevision_; });
+    }
     pruneCache();
     start();
 }

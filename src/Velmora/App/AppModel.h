@@ -239,6 +239,12 @@ public:
     std::vector<std::string> regionalAreas() const;
     // The alert's own polygon, else the union of its cached zone outlines.
     std::optional<GeoShape> shape(const WeatherAlert& alert) const;
+    // Counts the changes of what alert areas are made of, the regional alerts and the zone
+    // outlines, so that views compare a number rather than the areas.
+    unsigned long alertAreasRevision() const { return alertAreasRevision_; }
+    // The regional alert's `shape`, made once per revision and shared from then on; none when it
+    // has none.
+    std::shared_ptr<const GeoShape> sharedShape(const WeatherAlert& alert) const;
     // The saved places the alert concerns, in display order.
     std::vector<SavedLocation> locationsAffected(const WeatherAlert& alert) const;
 
@@ -418,6 +424,11 @@ private:
         bool isSample = false;
     };
     std::optional<StormReportRequest> stormReportRequest_;
+
+    unsigned long alertAreasRevision_ = 0;
+    // The shared shapes of the regional alerts by id, for the revision they were made in.
+    mutable std::map<std::string, std::shared_ptr<const GeoShape>> sharedShapes_;
+    mutable unsigned long sharedShapesRevision_ = 0;
 
     // Drops work posted by late workers once the model goes.
     OwnerGuard guard_;

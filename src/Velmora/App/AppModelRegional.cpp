@@ -103,6 +103,20 @@ std::optional<GeoShape> AppModel::shape(const WeatherAlert& alert) const {
     return zones;
 }
 
+std::shared_ptr<const GeoShape> AppModel::sharedShape(const WeatherAlert& alert) const {
+    if (sharedShapesRevision_ != alertAreasRevision_) {
+        sharedShapes_.clear();
+        sharedShapesRevision_ = alertAreasRevision_;
+    }
+    auto [entry, isNew] = sharedShapes_.try_emplace(alert.id);
+    if (isNew) {
+        if (auto made = shape(alert)) {
+            entry->second = std::make_shared<const GeoShape>(std::move(*made));
+        }
+    }
+    return entry->second;
+}
+
 std::vector<SavedLocation> AppModel::locationsAffected(const WeatherAlert& alert) const {
     const auto area = shape(alert);
     const auto listsAlert = [this, &alert](const SavedLocation& place) {

@@ -3,10 +3,13 @@
 #include "Velmora/Map/MapProjection.h"
 #include "Velmora/Map/TileLoader.h"
 #include "Velmora/Map/WeatherMapPainter.h"
+#include "Velmora/Work/BackgroundTask.h"
+#include "Velmora/Work/MainQueue.h"
 
 #include <QPainter>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace velmora {
 
@@ -44,17 +47,46 @@ bool isWholeLevel(const MapCamera& camera) {
 
 } // namespace
 
+BaseMapRaster::BaseMapRaster(std::shared_ptr<MainQueue> queue, std::function<void()> ready)
+    : queue_(std::move(queue)), ready_(std::move(ready)) {}
+
+BaseMapRaster::~BaseMapRaster() {
+    *alive_ = false;
+    cancelJob();
+}
+
+void BaseMapRaster::cancelJob() {
+    if (job_) {
+        job_->cancel();
+        job_.reset();
+    }
+    jobToken_.reset();
+    arrivedDuringJob_.clear();
+}
+
 void BaseMapRaster::paint(QPainter& painter, const MapCamera& camera, const TileLoader* tiles,
                           qreal devicePixelRatio) {
-    if (!fits(camera, devicePixelRatio)) {
-        const double margin = 2 * marginPoints;
-        MapCamera area = camera;
-        area.setViewSize(camera.width() + margin, camera.height() + margin);
-        raster_ = draw(area, tiles, devicePixelRatio);
+    const bool zoomed = raster_ && (raster_->camera.zoom() != camera.zoom() ||
+                                    raster_->devicePixelRatio != devicePixelRatio);
+    if (zoomed) {
+        drawInBackground(areaAround(camera), tiles, devicePixelRatio);
+    } else {
+        // Back at the image's zoom: a worker's image for another zoom must not replace it.
+        cancelJob();
+        if (!fits(camera, devicePixelRatio)) {
+            const MapCamera area = areaAround(camera);
+            raster_ = draw(area, tiles ? pieces(area, *tiles) : std::vector<TilePiece>(),
+                           devicePixelRatio);
+        }
     }
-    const MapRect covered = raster_->camera.visibleMapRect();
-    const QPointF topLeft = camera.screenPoint({covered.x, covered.y});
-    painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), raster_->image);
+    blit(painter, camera);
+}
+
+MapCamera BaseMapRaster::areaAround(const MapCamera& camera) {
+    const double margin = 2 * marginPoints;
+    MapCamera area = camera;
+    area.setViewSize(camera.width() + margin, camera.height() + margin);
+    return area;
 }
 
 bool BaseMapRaster::fits(const MapCamera& camera, qreal devicePixelRatio) const {
@@ -68,7 +100,56 @@ bool BaseMapRaster::fits(const MapCamera& camera, qreal devicePixelRatio) const 
            covered.maxY() >= visible.maxY();
 }
 
-BaseMapRaster::Raster BaseMapRaster::draw(const MapCamera& camera, const TileLoader* tiles,
+// The tiles are gathered here, as images shared with the loader's memory; the worker only paints.
+void BaseMapRaster::drawInBackground(const MapCamera& area, const TileLoader* tiles,
+                                     qreal devicePixelRatio) {
+    if (job_ && jobArea_ && jobArea_->zoom() == area.zoom() &&
+        jobArea_->visibleMapRect().x == area.visibleMapRect().x &&
+        jobArea_->visibleMapRect().y == area.visibleMapRect().y) {
+        return;
+    }
+    cancelJob();
+    jobArea_ = area;
+    auto token = std::make_shared<const int>(0);
+    jobToken_ = token;
+    job_ = BackgroundTask::start(
+        [area, devicePixelRatio, token, tiles, queue = queue_, alive = alive_, self = this,
+         drawn = tiles ? pieces(area, *tiles) : std::vector<TilePiece>()](std::stop_token stop) {
+            Raster raster = draw(area, drawn, devicePixelRatio);
+            if (stop.stop_requested()) {
+                return;
+            }
+            // The loader outlives the raster, which the check of `alive` stands for.
+            queue->post([alive, self, token, tiles, raster = std::move(raster)]() mutable {
+                if (!*alive || self->jobToken_ != token) {
+                    return;
+                }
+                self->job_.reset();
+                self->jobToken_.reset();
+                self->raster_ = std::move(raster);
+                for (const TileKey& key : std::exchange(self->arrivedDuringJob_, {})) {
+                    self->drawTile(key, *tiles);
+                }
+                self->ready_();
+            });
+        });
+}
+
+// Where the view's zoom differs, the image stands in, scaled without smoothing: the sharp one
+// follows from the worker.
+void BaseMapRaster::blit(QPainter& painter, const MapCamera& camera) const {
+    const MapRect covered = raster_->camera.visibleMapRect();
+    const QPointF topLeft = camera.screenPoint({covered.x, covered.y});
+    if (raster_->camera.zoom() == camera.zoom()) {
+        painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())),
+                          raster_->image);
+        return;
+    }
+    painter.drawImage(camera.screenRect(covered), raster_->image);
+}
+
+BaseMapRaster::Raster BaseMapRaster::draw(const MapCamera& camera,
+                                          const std::vector<TilePiece>& tiles,
                                           qreal devicePixelRatio) {
     QImage image(static_cast<int>(std::ceil(camera.width() * devicePixelRatio)),
                  static_cast<int>(std::ceil(camera.height() * devicePixelRatio)),
@@ -76,14 +157,22 @@ BaseMapRaster::Raster BaseMapRaster::draw(const MapCamera& camera, const TileLoa
     image.setDevicePixelRatio(devicePixelRatio);
     QPainter painter(&image);
     paintBackground(painter, camera);
-    if (tiles != nullptr) {
-        paintTiles(painter, camera, *tiles);
+    for (const TilePiece& piece : tiles) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, piece.smooth);
+        painter.drawImage(piece.target, piece.image, piece.source);
     }
     painter.end();
     return {camera, devicePixelRatio, std::move(image)};
 }
 
 void BaseMapRaster::tileArrived(const TileKey& key, const TileLoader& tiles) {
+    if (job_ && key.z == WeatherMapPainter::tileZoom(*jobArea_)) {
+        arrivedDuringJob_.push_back(key);
+    }
+    drawTile(key, tiles);
+}
+
+void BaseMapRaster::drawTile(const TileKey& key, const TileLoader& tiles) {
     const QImage* image = tiles.tile(key);
     if (!raster_ || image == nullptr || key.z != WeatherMapPainter::tileZoom(raster_->camera)) {
         return;
@@ -112,27 +201,27 @@ void BaseMapRaster::paintBackground(QPainter& painter, const MapCamera& camera) 
     }
 }
 
-void BaseMapRaster::paintTiles(QPainter& painter, const MapCamera& camera,
-                               const TileLoader& tiles) {
+// Each visible tile in memory, else the part of the nearest ancestor in memory that covers it.
+std::vector<BaseMapRaster::TilePiece> BaseMapRaster::pieces(const MapCamera& camera,
+                                                            const TileLoader& tiles) {
     const bool exact = isWholeLevel(camera);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
+    std::vector<TilePiece> found;
     for (const TileKey& key : WeatherMapPainter::visibleTiles(camera)) {
         const QRectF target = camera.alignedScreenRect(key.mapRect());
         if (const QImage* image = tiles.tile(key)) {
-            painter.drawImage(target, *image);
+            found.push_back({target, *image, image->rect(), !exact});
             continue;
         }
         std::optional<TileKey> ancestor = key.parent();
         for (int level = 0; ancestor && level < parentLevels;
              ++level, ancestor = ancestor->parent()) {
             if (const QImage* image = tiles.tile(*ancestor)) {
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                painter.drawImage(target, *image, partOfAncestor(key, *ancestor, *image));
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, !exact);
+                found.push_back({target, *image, partOfAncestor(key, *ancestor, *image), true});
                 break;
             }
         }
     }
+    return found;
 }
 
 } // namespace velmora

@@ -76,18 +76,22 @@ MapScreen::MapScreen(AppModel& model, WeatherMapView* map, Clock clock, bool red
             [this] { setShowLayers(!showLayers_); });
     connect(layersPanel_, &LayersPanel::closed, this, [this] { setShowLayers(false); });
 
-    for (auto changed : {&AppModel::locationsChanged, &AppModel::settingsChanged,
-                         &AppModel::regionalAlertsChanged, &AppModel::zoneShapesChanged,
-                         &AppModel::stormReportsChanged, &AppModel::selectedLocationIDChanged,
-                         &AppModel::mapAlertSelectionChanged, &AppModel::mapFocusChanged}) {
-        connect(&model_, changed, this, &MapScreen::rebuild);
+    connect(&model_, &AppModel::settingsChanged, this, &MapScreen::rebuild);
+    for (auto changed : {&AppModel::locationsChanged, &AppModel::selectedLocationIDChanged}) {
+        connect(&model_, changed, this, &MapScreen::refreshPins);
     }
-    connect(&model_, &AppModel::weatherChanged, this, &MapScreen::rebuild);
+    connect(&model_, &AppModel::weatherChanged, this, &MapScreen::refreshPin);
+    for (auto changed : {&AppModel::regionalAlertsChanged, &AppModel::zoneShapesChanged,
+                         &AppModel::mapAlertSelectionChanged}) {
+        connect(&model_, changed, this, &MapScreen::refreshAlerts);
+    }
+    connect(&model_, &AppModel::stormReportsChanged, this, &MapScreen::refreshReports);
+    connect(&model_, &AppModel::mapFocusChanged, this, &MapScreen::refreshFocus);
     const RadarController* radar = model_.radar();
     for (auto changed :
          {&RadarController::displayedViewportChanged, &RadarController::imagesChanged,
           &RadarController::frameIndexChanged, &RadarController::timelineChanged}) {
-        connect(radar, changed, this, &MapScreen::rebuild);
+        connect(radar, changed, this, &MapScreen::refreshRadar);
     }
     rebuild();
 }
@@ -112,6 +116,12 @@ void MapScreen::setShowLayers(bool show) {
 }
 
 WeatherMapView::Inputs MapScreen::mapInputs(AppModel& model, Date now, bool reduceMotion) {
+    return inputsWith(model, now, reduceMotion, [&] { return alertAreas(model, now); });
+}
+
+WeatherMapView::Inputs
+MapScreen::inputsWith(AppModel& model, Date now, bool reduceMotion,
+                      const std::function<std::vector<WeatherMapView::AlertArea>()>& areas) {
     const AppSettings& settings = model.settings();
     const WeatherFormatter formatter(settings.units);
     const RadarController& radar = *model.radar();
@@ -121,16 +131,11 @@ WeatherMapView::Inputs MapScreen::mapInputs(AppModel& model, Date now, bool redu
     }
     inputs.selectedLocationID = model.selectedLocationID();
     if (settings.showAlertAreas) {
-        inputs.alertAreas = alertAreas(model, now);
+        inputs.alertAreas = areas();
     }
     inputs.highlightedAlertID = model.mapAlertSelection();
-    if (const auto* reports = model.stormReports().value();
-        reports != nullptr && settings.showStormReports) {
-        inputs.reports = *reports;
-    }
-    inputs.reportText = [formatter](const StormReport& report) {
-        return reportText(report, formatter);
-    };
+    inputs.reports = shownReports(model);
+    inputs.reportText = reportTextFor(formatter);
     if (settings.showRadar) {
         inputs.radarViewport = radar.displayedViewport();
         inputs.radarImage = radar.currentImage();
@@ -148,29 +153,41 @@ WeatherMapView::Inputs MapScreen::mapInputs(AppModel& model, Date now, bool redu
     return inputs;
 }
 
+std::vector<StormReport> MapScreen::shownReports(const AppModel& model) {
+    const auto* reports = model.stormReports().value();
+    return reports != nullptr && model.settings().showStormReports ? *reports
+                                                                   : std::vector<StormReport>();
+}
+
+WeatherMapView::ReportText MapScreen::reportTextFor(const WeatherFormatter& formatter) {
+    return [formatter](const StormReport& report) { return reportText(report, formatter); };
+}
+
 std::vector<WeatherMapView::LocationPin>
 MapScreen::pins(const AppModel& model, const WeatherFormatter& formatter, Date now) {
     std::vector<WeatherMapView::LocationPin> made;
     made.reserve(model.locations().size());
-    // Read in place: a place's weather holds whole forecasts, too much to copy on every redraw.
-    const auto& weather = model.weather();
     for (const SavedLocation& place : model.locations()) {
-        const auto found = weather.find(place.id);
-        const LocationWeather* loaded = found != weather.end() ? &found->second : nullptr;
-        const StationObservation* observation =
-            loaded != nullptr ? loaded->observation.value() : nullptr;
-        const WeatherAlert* top = loaded != nullptr ? loaded->topActiveAlert(now) : nullptr;
-        WeatherMapView::LocationPin pin{place.id, place.coordinate, place.name,
-                                        "\u2013", std::nullopt,     top != nullptr};
-        if (observation != nullptr && observation->temperatureC) {
-            pin.glyph = formatter.temperature(observation->temperatureC, false);
-        }
-        if (top != nullptr) {
-            pin.subtitle = top->event;
-        } else if (observation != nullptr) {
-            pin.subtitle = observation->textDescription;
-        }
-        made.push_back(std::move(pin));
+        made.push_back(pin(model, place, formatter, now));
+    }
+    return made;
+}
+
+WeatherMapView::LocationPin MapScreen::pin(const AppModel& model, const SavedLocation& place,
+                                           const WeatherFormatter& formatter, Date now) {
+    // Read in place: a place's weather holds whole forecasts, too much to copy on every redraw.
+    const LocationWeather& loaded = model.weather(place.id);
+    const StationObservation* observation = loaded.observation.value();
+    const WeatherAlert* top = loaded.topActiveAlert(now);
+    WeatherMapView::LocationPin made{place.id, place.coordinate, place.name,
+                                     "\u2013", std::nullopt,     top != nullptr};
+    if (observation != nullptr && observation->temperatureC) {
+        made.glyph = formatter.temperature(observation->temperatureC, false);
+    }
+    if (top != nullptr) {
+        made.subtitle = top->event;
+    } else if (observation != nullptr) {
+        made.subtitle = observation->textDescription;
     }
     return made;
 }
@@ -179,11 +196,41 @@ std::vector<WeatherMapView::AlertArea> MapScreen::alertAreas(const AppModel& mod
     std::vector<WeatherMapView::AlertArea> areas;
     for (const WeatherAlert* alert : model.rankedRegionalAlerts(now)) {
         // Not drawn, and not clickable, until its own polygon or its zones' outlines are there.
-        if (auto shape = model.shape(*alert)) {
-            areas.push_back({alert->id, std::move(*shape), HazardStyle::forEvent(alert->event)});
+        if (auto shape = model.sharedShape(*alert)) {
+            areas.push_back({alert->id, std::move(shape), HazardStyle::forEvent(alert->event)});
         }
     }
     return areas;
+}
+
+std::optional<Date> MapScreen::firstEnd(const std::vector<WeatherAlert>* alerts, Date now) {
+    std::optional<Date> first;
+    if (alerts == nullptr) {
+        return first;
+    }
+    for (const WeatherAlert& alert : *alerts) {
+        const auto end = alert.endsOrExpires();
+        if (end && *end > now && (!first || *end < *first)) {
+            first = end;
+        }
+    }
+    return first;
+}
+
+std::optional<Date> MapScreen::earlier(std::optional<Date> a, std::optional<Date> b) {
+    return a && b ? std::min(*a, *b) : a ? a : b;
+}
+
+std::optional<Date> MapScreen::placesFirstEnd(Date now) const {
+    std::optional<Date> first;
+    for (const SavedLocation& place : model_.locations()) {
+        first = earlier(first, firstEnd(model_.weather(place.id).alerts.value(), now));
+    }
+    return first;
+}
+
+bool MapScreen::hasPassed(const std::optional<Date>& time, Date now) {
+    return time && !(now < *time);
 }
 
 std::pair<std::string, std::string> MapScreen::reportText(const StormReport& report,
@@ -214,10 +261,86 @@ std::optional<WeatherAlert> MapScreen::dueAlert(const AppModel& model, Date now)
 
 void MapScreen::rebuild() {
     const Date now = clock_();
-    map_->setInputs(mapInputs(model_, now, reduceMotion_));
+    map_->setInputs(inputsWith(model_, now, reduceMotion_, [&] { return currentAlertAreas(now); }));
+    pinsValidUntil_ = placesFirstEnd(now);
     radarBar_->setVisible(model_.settings().showRadar);
     showCard(dueAlert(model_, now));
     layOut();
+}
+
+void MapScreen::refreshPins() {
+    const AppSettings& settings = model_.settings();
+    const Date now = clock_();
+    map_->updatePins(settings.showLocationMarkers
+                         ? pins(model_, WeatherFormatter(settings.units), now)
+                         : std::vector<WeatherMapView::LocationPin>(),
+                     model_.selectedLocationID());
+    pinsValidUntil_ = placesFirstEnd(now);
+}
+
+void MapScreen::refreshPin(const Uuid& id) {
+    const AppSettings& settings = model_.settings();
+    const auto& places = model_.locations();
+    const auto place = std::find_if(places.begin(), places.end(),
+                                    [&id](const SavedLocation& saved) { return saved.id == id; });
+    if (settings.showLocationMarkers && place != places.end()) {
+        const Date now = clock_();
+        map_->updatePin(pin(model_, *place, WeatherFormatter(settings.units), now));
+        pinsValidUntil_ =
+            earlier(pinsValidUntil_, firstEnd(model_.weather(id).alerts.value(), now));
+    }
+}
+
+void MapScreen::refreshAlerts() {
+    const Date now = clock_();
+    if (model_.settings().showAlertAreas) {
+        map_->updateAlertAreas(currentAlertAreas(now), model_.mapAlertSelection());
+    } else {
+        // Made afresh once they are shown again.
+        alertAreasRevision_.reset();
+        alertAreasValidUntil_.reset();
+        map_->updateAlertAreas({}, model_.mapAlertSelection());
+    }
+    showCard(dueAlert(model_, now));
+    layOut();
+}
+
+void MapScreen::refreshReports() {
+    const AppSettings& settings = model_.settings();
+    map_->updateReports(shownReports(model_), reportTextFor(WeatherFormatter(settings.units)));
+}
+
+// An alert that ended since the areas or the pins were made leaves the map with the next step.
+void MapScreen::refreshRadar() {
+    const Date now = clock_();
+    if (hasPassed(alertAreasValidUntil_, now)) {
+        refreshAlerts();
+    }
+    if (hasPassed(pinsValidUntil_, now)) {
+        refreshPins();
+    }
+    const AppSettings& settings = model_.settings();
+    const RadarController& radar = *model_.radar();
+    if (settings.showRadar) {
+        map_->updateRadar(radar.displayedViewport(), radar.currentImage(), settings.radarOpacity);
+    } else {
+        map_->updateRadar(std::nullopt, std::nullopt, settings.radarOpacity);
+    }
+}
+
+void MapScreen::refreshFocus() {
+    map_->updateFocus(model_.mapFocus(), reduceMotion_);
+}
+
+const std::vector<WeatherMapView::AlertArea>& MapScreen::currentAlertAreas(Date now) {
+    const bool stale =
+        alertAreasRevision_ != model_.alertAreasRevision() || hasPassed(alertAreasValidUntil_, now);
+    if (stale) {
+        alertAreas_ = alertAreas(model_, now);
+        alertAreasRevision_ = model_.alertAreasRevision();
+        alertAreasValidUntil_ = firstEnd(model_.regionalAlerts().value(), now);
+    }
+    return alertAreas_;
 }
 
 void MapScreen::showCard(const std::optional<WeatherAlert>& alert) {

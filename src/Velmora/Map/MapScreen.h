@@ -27,8 +27,10 @@ class RadarBar;
 
 // The map page: the map fills the page, with the layers button at the top left, the card of the
 // alert picked on the map and the radar bar at the bottom floating over it. What the map shows
-// is worked out afresh from the model whenever the model or the radar changes; the page keeps no
-// copy of the data.
+// is worked out from the model whenever the model or the radar changes, only for the layer the
+// change touches: a place's weather its pin, a radar step the radar overlay. The alert areas are
+// kept while the model's alert areas revision stands and none of them has ended; the pins are
+// made again once an alert of a place has ended.
 class MapScreen : public QWidget {
     Q_OBJECT
     // How far below its place the alert card is drawn while it moves in.
@@ -53,6 +55,8 @@ public:
     static WeatherMapView::Inputs mapInputs(AppModel& model, Date now, bool reduceMotion);
     static std::vector<WeatherMapView::LocationPin>
     pins(const AppModel& model, const WeatherFormatter& formatter, Date now);
+    static WeatherMapView::LocationPin pin(const AppModel& model, const SavedLocation& place,
+                                           const WeatherFormatter& formatter, Date now);
     static std::vector<WeatherMapView::AlertArea> alertAreas(const AppModel& model, Date now);
     // Title and subtitle of a storm report's marker.
     static std::pair<std::string, std::string> reportText(const StormReport& report,
@@ -70,6 +74,27 @@ protected:
 
 private:
     void rebuild();
+    void refreshPins();
+    void refreshPin(const Uuid& id);
+    void refreshAlerts();
+    void refreshReports();
+    void refreshRadar();
+    void refreshFocus();
+    // The map's inputs with the alert areas that `areas` gives, asked for only when they are
+    // shown.
+    static WeatherMapView::Inputs
+    inputsWith(AppModel& model, Date now, bool reduceMotion,
+               const std::function<std::vector<WeatherMapView::AlertArea>()>& areas);
+    // The model's alert areas at `now`, made again only when they may have changed.
+    const std::vector<WeatherMapView::AlertArea>& currentAlertAreas(Date now);
+    static std::vector<StormReport> shownReports(const AppModel& model);
+    static WeatherMapView::ReportText reportTextFor(const WeatherFormatter& formatter);
+    // The earliest end after `now` among `alerts`; none when none ends.
+    static std::optional<Date> firstEnd(const std::vector<WeatherAlert>* alerts, Date now);
+    static std::optional<Date> earlier(std::optional<Date> a, std::optional<Date> b);
+    static bool hasPassed(const std::optional<Date>& time, Date now);
+    // The earliest end after `now` of an alert of a saved place.
+    std::optional<Date> placesFirstEnd(Date now) const;
     void showCard(const std::optional<WeatherAlert>& alert);
     void dismissCard();
     void layOut();
@@ -84,6 +109,11 @@ private:
     LayersPanel* layersPanel_;
     RadarBar* radarBar_;
     MapAlertCard* card_ = nullptr;
+    std::vector<WeatherMapView::AlertArea> alertAreas_;
+    std::optional<unsigned long> alertAreasRevision_;
+    std::optional<Date> alertAreasValidUntil_;
+    // When a pin's alert ends, so that the pins are made again.
+    std::optional<Date> pinsValidUntil_;
     MotionAware* cardMotion_;
     double cardOffset_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace velmora {
 
@@ -20,7 +21,7 @@ constexpr qreal pointerLength = 8;
 constexpr qreal labelGap = 2;
 
 // A circle whose bottom narrows to a point at (0, 0).
-QPainterPath balloonPath(qreal diameter) {
+QPainterPath makeBalloonPath(qreal diameter) {
     const qreal radius = diameter / 2;
     const QPointF centre(0, -pointerLength - radius);
     QPainterPath path;
@@ -31,6 +32,13 @@ QPainterPath balloonPath(qreal diameter) {
     pointer.lineTo(radius * 0.55, centre.y() + radius * 0.8);
     pointer.closeSubpath();
     return path.united(pointer);
+}
+
+// Joining the two shapes is costly; every sprite of one size shares its outline.
+const QPainterPath& balloonPath(qreal diameter) {
+    static const QPainterPath pin = makeBalloonPath(pinDiameter);
+    static const QPainterPath report = makeBalloonPath(reportDiameter);
+    return diameter == pinDiameter ? pin : report;
 }
 
 QImage blankImage(QSizeF size, qreal devicePixelRatio) {
@@ -54,17 +62,35 @@ QFont markerFont(qreal pixelSize, int weight) {
     return font;
 }
 
-// The name in dark text on a light halo, readable over any base map.
+// The name in dark text on a light halo, readable over any base map. The halo is the text drawn
+// at a ring of offsets around its place: a few glyph copies, where stroking the text's outline
+// costs a path made and stroked afresh for every sprite. The copies go into a layer of their own
+// so that their overlaps do not add up, and the layer is laid on at the halo's alpha.
 void drawLabel(QPainter& painter, const QRectF& box, const QString& text, const QFont& font) {
-    QPainterPath path;
+    constexpr qreal haloRadius = 1.5;
+    constexpr int haloSteps = 12;
     const QFontMetricsF metrics(font);
-    path.addText(box.left(), box.top() + metrics.ascent(), font, text);
-    painter.setPen(QPen(QColor(255, 255, 255, 220), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(20, 28, 38));
-    painter.drawPath(path);
+    const QRectF area =
+        box.adjusted(-2 * haloRadius, -2 * haloRadius, 2 * haloRadius, 2 * haloRadius);
+    const QPointF baseline(2 * haloRadius, 2 * haloRadius + metrics.ascent());
+    QImage halo = blankImage(area.size(), painter.device()->devicePixelRatioF());
+    {
+        QPainter ring(&halo);
+        ring.setRenderHints(painter.renderHints());
+        ring.setFont(font);
+        ring.setPen(Qt::white);
+        for (int step = 0; step < haloSteps; ++step) {
+            const qreal angle = 2 * std::numbers::pi * step / haloSteps;
+            ring.drawText(baseline + haloRadius * QPointF(std::cos(angle), std::sin(angle)), text);
+        }
+    }
+    painter.save();
+    painter.setOpacity(220 / 255.0);
+    painter.drawImage(area.topLeft(), halo);
+    painter.restore();
+    painter.setFont(font);
+    painter.setPen(QColor(20, 28, 38));
+    painter.drawText(area.topLeft() + baseline, text);
 }
 
 } // namespace

@@ -1,39 +1,82 @@
 #include "Velmora/Map/OutlineRaster.h"
 
+#include "Velmora/Map/ScanlineFill.h"
 #include "Velmora/Work/BackgroundTask.h"
 #include "Velmora/Work/MainQueue.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
 
 namespace {
 
-// Points closer than this to the last one kept add nothing visible but cost every stroke.
-constexpr double minSegmentPoints = 1.0;
+// Points closer than this many pixels to the last one kept add nothing visible but cost every
+// stroke.
+constexpr double minSegmentPixels = 1.0;
+// Offsets of the hairline passes that make up a wide stroke are at most this far apart, so that
+// at any angle the passes overlap.
+constexpr double passSpacing = 1.25;
 
 bool covers(const MapRect& outer, const MapRect& inner) {
     return outer.x <= inner.x && outer.y <= inner.y && outer.maxX() >= inner.maxX() &&
            outer.maxY() >= inner.maxY();
 }
 
-void addRing(QPainterPath& path, const std::vector<MapPoint>& ring, double scale) {
-    if (ring.empty()) {
-        return;
+MapRect boundsOf(const std::vector<MapPoint>& ring) {
+    const auto [minX, maxX] = std::minmax_element(
+        ring.begin(), ring.end(), [](const MapPoint& a, const MapPoint& b) { return a.x < b.x; });
+    const auto [minY, maxY] = std::minmax_element(
+        ring.begin(), ring.end(), [](const MapPoint& a, const MapPoint& b) { return a.y < b.y; });
+    return {minX->x, minY->y, maxX->x - minX->x, maxY->y - minY->y};
+}
+
+std::vector<MapPoint> projected(const std::vector<Coordinate>& ring) {
+    std::vector<MapPoint> points;
+    points.reserve(ring.size());
+    for (const Coordinate& coordinate : ring) {
+        points.push_back(MapProjection::mapPoint(coordinate));
     }
-    QPointF last(ring.front().x * scale, ring.front().y * scale);
-    path.moveTo(last);
-    for (std::size_t i = 1; i < ring.size(); ++i) {
-        const QPointF point(ring[i].x * scale, ring[i].y * scale);
-        const bool isLast = i + 1 == ring.size();
-        if (isLast || (point - last).manhattanLength() >= minSegmentPoints) {
-            path.lineTo(point);
-            last = point;
+    return points;
+}
+
+// The ring in the image's pixels, closed.
+QPolygonF pixelRing(const std::vector<MapPoint>& ring, MapPoint origin, double scale) {
+    QPolygonF pixels;
+    pixels.reserve(static_cast<qsizetype>(ring.size()) + 1);
+    for (std::size_t index = 0; index < ring.size(); ++index) {
+        const QPointF point((ring[index].x - origin.x) * scale, (ring[index].y - origin.y) * scale);
+        const bool isLast = index + 1 == ring.size();
+        if (pixels.isEmpty() || isLast ||
+            (point - pixels.back()).manhattanLength() >= minSegmentPixels) {
+            pixels.append(point);
         }
     }
-    path.closeSubpath();
+    if (!pixels.isEmpty() && pixels.front() != pixels.back()) {
+        pixels.append(pixels.front());
+    }
+    return pixels;
+}
+
+// A stroke `width` pixels wide as hairlines laid side by side on a grid of offsets: the hairline
+// is the rasteriser's fast path, whose cost follows the ring's length alone, where a wide
+// smoothed stroke is filled as a shape of its own at many times the cost.
+void strokeRings(QPainter& painter, const std::vector<QPolygonF>& rings, double width) {
+    const double reach = (width - 1) / 2;
+    const int steps = static_cast<int>(std::ceil(2 * reach / passSpacing)) + 1;
+    const double step = steps > 1 ? 2 * reach / (steps - 1) : 0;
+    for (int column = 0; column < steps; ++column) {
+        for (int row = 0; row < steps; ++row) {
+            painter.save();
+            painter.translate(-reach + column * step, -reach + row * step);
+            for (const QPolygonF& ring : rings) {
+                painter.drawPolyline(ring);
+            }
+            painter.restore();
+        }
+    }
 }
 
 } // namespace
@@ -43,29 +86,34 @@ OutlineRaster::OutlineRaster(std::shared_ptr<MainQueue> queue, std::function<voi
 
 OutlineRaster::~OutlineRaster() {
     *alive_ = false;
-    if (job_) {
-        job_->cancel();
-    }
+    cancelJob();
 }
 
 void OutlineRaster::paint(QPainter& painter, const MapCamera& camera,
                           const WeatherMapLayers& layers, qreal devicePixelRatio) {
     if (layers.alerts().empty()) {
         raster_.reset();
-        outlines_.reset();
+        cancelJob();
         return;
     }
     const Key key{layers.revisions().alerts, camera.scale(), devicePixelRatio};
-    const bool sameOutlines = raster_ && raster_->key.revision == key.revision &&
-                              raster_->key.devicePixelRatio == devicePixelRatio;
-    if (!sameOutlines) {
-        // New areas or a new highlight are shown at once, never after a stale picture.
-        outlines_ = std::make_shared<const Outlines>(layers.alerts());
-        raster_ = draw(*outlines_, key, wantedArea(camera), {});
-    } else if (raster_->key != key || !covers(raster_->area, camera.visibleMapRect())) {
-        drawInBackground(key, wantedArea(camera));
+    if (!raster_ || raster_->key != key || !covers(raster_->area, camera.visibleMapRect())) {
+        drawInBackground(key, wantedArea(camera), layers.sharedAlerts());
+    } else {
+        // Back at the image's zoom: a worker's image for another zoom must not replace it.
+        cancelJob();
     }
-    blit(painter, camera);
+    if (raster_) {
+        blit(painter, camera);
+    }
+}
+
+void OutlineRaster::cancelJob() {
+    if (job_) {
+        job_->cancel();
+        job_.reset();
+    }
+    jobKey_.reset();
 }
 
 MapRect OutlineRaster::wantedArea(const MapCamera& camera) {
@@ -75,73 +123,97 @@ MapRect OutlineRaster::wantedArea(const MapCamera& camera) {
             visible.height + 2 * margin};
 }
 
-void OutlineRaster::drawInBackground(const Key& key, const MapRect& area) {
+// The projection of a revision is made once, by its first drawing, and shared by the later ones.
+void OutlineRaster::drawInBackground(
+    const Key& key, const MapRect& area,
+    std::shared_ptr<const WeatherMapLayers::AlertOutlines> outlines) {
     if (jobKey_ == key && job_ && !job_->isCancelled()) {
         return;
     }
-    if (job_) {
-        job_->cancel();
-    }
+    cancelJob();
     jobKey_ = key;
-    job_ = BackgroundTask::start([outlines = outlines_, key, area, queue = queue_, alive = alive_,
-                                  self = this](std::stop_token stop) {
-        std::optional<Raster> raster = draw(*outlines, key, area, stop);
-        if (!raster) {
+    std::shared_ptr<const Projection> projection;
+    if (raster_ && raster_->key.revision == key.revision) {
+        projection = raster_->projection;
+    }
+    job_ = BackgroundTask::start([outlines = std::move(outlines), projection, key, area,
+                                  queue = queue_, alive = alive_,
+                                  self = this](std::stop_token stop) mutable {
+        if (!projection) {
+            projection = std::make_shared<const Projection>(project(*outlines, stop));
+        }
+        const double pixels = key.scale * key.devicePixelRatio;
+        QImage image(static_cast<int>(std::ceil(area.width * pixels)),
+                     static_cast<int>(std::ceil(area.height * pixels)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        if (stop.stop_requested() ||
+            !draw(image, *projection, {area.x, area.y}, pixels, key.devicePixelRatio, stop)) {
             return;
         }
-        queue->post([alive, self, raster = std::move(*raster)]() mutable {
+        image.setDevicePixelRatio(key.devicePixelRatio);
+        queue->post([alive, self, raster = Raster{key, area, std::move(image), projection}]() {
             if (!*alive || self->jobKey_ != raster.key) {
                 return;
             }
             self->jobKey_.reset();
-            if (self->raster_ && self->raster_->key.revision == raster.key.revision) {
-                self->raster_ = std::move(raster);
-                self->ready_();
-            }
+            self->job_.reset();
+            self->raster_ = raster;
+            self->ready_();
         });
     });
 }
 
-// Later outlines lie above earlier ones.
-std::optional<OutlineRaster::Raster> OutlineRaster::draw(const Outlines& outlines, const Key& key,
-                                                         const MapRect& area,
-                                                         std::stop_token stop) {
-    const double scale = key.scale;
-    QImage image(static_cast<int>(std::ceil(area.width * scale * key.devicePixelRatio)),
-                 static_cast<int>(std::ceil(area.height * scale * key.devicePixelRatio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(key.devicePixelRatio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-area.x * scale, -area.y * scale);
+OutlineRaster::Projection OutlineRaster::project(const WeatherMapLayers::AlertOutlines& outlines,
+                                                 std::stop_token stop) {
+    Projection made;
+    made.reserve(outlines.size());
     for (const auto& outline : outlines) {
         if (stop.stop_requested()) {
-            return std::nullopt;
+            return made;
+        }
+        Projected polygon{{}, {}, outline.color, outline.isHighlighted};
+        for (const auto& ring : outline.polygon().rings) {
+            polygon.rings.push_back(projected(ring));
+        }
+        polygon.bounds = boundsOf(polygon.rings.front());
+        made.push_back(std::move(polygon));
+    }
+    return made;
+}
+
+// Later outlines lie above earlier ones. The fill's edge is left unsmoothed: the stroke over it
+// covers it.
+bool OutlineRaster::draw(QImage& image, const Projection& outlines, MapPoint origin, double scale,
+                         qreal devicePixelRatio, std::stop_token stop) {
+    const MapRect area{origin.x, origin.y, image.width() / scale, image.height() / scale};
+    for (const auto& outline : outlines) {
+        if (stop.stop_requested()) {
+            return false;
         }
         if (!outline.bounds.intersects(area)) {
             continue;
         }
+        std::vector<QPolygonF> rings;
+        rings.reserve(outline.rings.size());
+        for (const auto& ring : outline.rings) {
+            rings.push_back(pixelRing(ring, origin, scale));
+        }
         QColor fill = outline.color;
         fill.setAlphaF(outline.isHighlighted ? 0.30f : 0.14f);
+        if (!ScanlineFill::fill(image, rings, fill, stop)) {
+            return false;
+        }
         QColor stroke = outline.color;
         stroke.setAlphaF(0.95f);
-        painter.setBrush(fill);
-        painter.setPen(QPen(stroke, outline.isHighlighted ? 3.5 : 2.0, Qt::SolidLine, Qt::FlatCap,
-                            Qt::MiterJoin));
-        painter.drawPath(path(outline, scale));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen hairline(stroke, 1);
+        hairline.setCosmetic(true);
+        painter.setPen(hairline);
+        strokeRings(painter, rings, (outline.isHighlighted ? 3.5 : 2.0) * devicePixelRatio);
     }
-    painter.end();
-    return Raster{key, area, std::move(image)};
-}
-
-QPainterPath OutlineRaster::path(const WeatherMapLayers::AlertOutline& outline, double scale) {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    for (const auto& ring : outline.rings) {
-        addRing(path, ring, scale);
-    }
-    return path;
+    return true;
 }
 
 // At the image's own zoom this is a plain copy; after a zoom it stands in, scaled.
@@ -153,12 +225,9 @@ void OutlineRaster::blit(QPainter& painter, const MapCamera& camera) const {
         return;
     }
     const double scale = camera.scale();
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(
         QRectF(topLeft, QSizeF(raster_->area.width * scale, raster_->area.height * scale)),
         raster_->image);
-    painter.restore();
 }
 
 } // namespace velmora

@@ -11,16 +11,16 @@
 #include <vector>
 
 class QPainter;
-class QPainterPath;
 
 namespace velmora {
 
 class BackgroundTask;
 class MainQueue;
 
-// The alert outlines drawn once into an image a margin larger than the view, so that a repaint
-// or a pan only copies it. A new list of areas is drawn at once; after a zoom, or a pan beyond
-// the margin, the old image stands in, scaled and moved, while a worker draws the new one.
+// The alert outlines drawn into an image a margin larger than the view, so that a repaint or a
+// pan only copies it. Outlines are always projected and drawn on a worker: after new areas, a
+// zoom or a pan beyond the margin the old image stands in, scaled and moved, until the new one
+// is ready.
 class OutlineRaster {
 public:
     // `ready` is called on the GUI thread when a worker's image has arrived.
@@ -33,12 +33,28 @@ public:
     // A worker is drawing outlines that the view waits for.
     bool isDrawing() const { return jobKey_.has_value(); }
 
+    // One polygon of an outline in map points, with the box around its outer ring.
+    struct Projected {
+        std::vector<std::vector<MapPoint>> rings;
+        MapRect bounds;
+        QColor color;
+        bool isHighlighted = false;
+    };
+    using Projection = std::vector<Projected>;
+
+    static Projection project(const WeatherMapLayers::AlertOutlines& outlines,
+                              std::stop_token stop);
+    // Draws the outlines into `image` (premultiplied ARGB32), whose top left pixel is at `origin`,
+    // with `scale` pixels per map point and `devicePixelRatio` pixels per screen point. The cost
+    // follows the outlines' points and the image's size, whatever the outlines' shapes (rings
+    // that cross themselves many times included). False once `stop` is triggered.
+    static bool draw(QImage& image, const Projection& outlines, MapPoint origin, double scale,
+                     qreal devicePixelRatio, std::stop_token stop);
+
     // Screen points drawn beyond each side of the view.
     static constexpr double marginPoints = 128;
 
 private:
-    using Outlines = std::vector<WeatherMapLayers::AlertOutline>;
-
     struct Key {
         int revision = -1;
         double scale = 0;
@@ -51,21 +67,18 @@ private:
         Key key;
         MapRect area;
         QImage image;
+        std::shared_ptr<const Projection> projection;
     };
 
-    // None once `stop` is triggered.
-    static std::optional<Raster> draw(const Outlines& outlines, const Key& key, const MapRect& area,
-                                      std::stop_token stop);
-    static QPainterPath path(const WeatherMapLayers::AlertOutline& outline, double scale);
     static MapRect wantedArea(const MapCamera& camera);
-    void drawInBackground(const Key& key, const MapRect& area);
+    void drawInBackground(const Key& key, const MapRect& area,
+                          std::shared_ptr<const WeatherMapLayers::AlertOutlines> outlines);
     void blit(QPainter& painter, const MapCamera& camera) const;
+    void cancelJob();
 
     std::shared_ptr<MainQueue> queue_;
     std::function<void()> ready_;
     std::optional<Raster> raster_;
-    // The outlines of the current revision, shared with the worker drawing them.
-    std::shared_ptr<const Outlines> outlines_;
     std::shared_ptr<BackgroundTask> job_;
     std::optional<Key> jobKey_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

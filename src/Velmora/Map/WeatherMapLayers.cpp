@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace velmora {
 
@@ -21,23 +23,6 @@ QString pinAccessibleName(const WeatherMapView::LocationPin& pin) {
     return name;
 }
 
-MapRect boundsOf(const std::vector<MapPoint>& ring) {
-    const auto [minX, maxX] = std::minmax_element(
-        ring.begin(), ring.end(), [](const MapPoint& a, const MapPoint& b) { return a.x < b.x; });
-    const auto [minY, maxY] = std::minmax_element(
-        ring.begin(), ring.end(), [](const MapPoint& a, const MapPoint& b) { return a.y < b.y; });
-    return {minX->x, minY->y, maxX->x - minX->x, maxY->y - minY->y};
-}
-
-std::vector<MapPoint> projected(const std::vector<Coordinate>& ring) {
-    std::vector<MapPoint> points;
-    points.reserve(ring.size());
-    for (const Coordinate& coordinate : ring) {
-        points.push_back(MapProjection::mapPoint(coordinate));
-    }
-    return points;
-}
-
 QColor hazardColor(const HazardStyle& hazard) {
     const RGBColor rgb = hazard.rgb();
     return QColor::fromRgbF(static_cast<float>(rgb.red), static_cast<float>(rgb.green),
@@ -50,29 +35,80 @@ MapRect mapRect(const RadarController::Viewport& viewport) {
 
 } // namespace
 
+bool WeatherMapLayers::PinLook::operator<(const PinLook& other) const {
+    return std::tie(name, glyph, tint, devicePixelRatio) <
+           std::tie(other.name, other.glyph, other.tint, other.devicePixelRatio);
+}
+
+// A list of the same length is patched marker by marker: a change of one place's weather, or of
+// the selection, redraws only the markers whose look changed.
 bool WeatherMapLayers::syncPins(const std::vector<WeatherMapView::LocationPin>& pins,
                                 const std::optional<Uuid>& selection) {
     if (pins == pinState_ && selection == pinSelection_) {
         return false;
     }
-    pinState_ = pins;
-    pinSelection_ = selection;
-    buildPinMarkers();
+    const auto isSelected = [](const WeatherMapView::LocationPin& pin,
+                               const std::optional<Uuid>& chosen) {
+        return chosen && pin.id == *chosen;
+    };
+    if (pins.size() != pinState_.size()) {
+        pinState_ = pins;
+        pinSelection_ = selection;
+        buildPinMarkers();
+    } else {
+        std::vector<std::size_t> changed;
+        for (std::size_t index = 0; index < pins.size(); ++index) {
+            if (pins[index] != pinState_[index] ||
+                isSelected(pins[index], selection) != isSelected(pinState_[index], pinSelection_)) {
+                changed.push_back(index);
+            }
+        }
+        pinState_ = pins;
+        pinSelection_ = selection;
+        for (const std::size_t index : changed) {
+            buildPinMarker(index);
+        }
+    }
+    keepOnlyShownSprites();
     ++revisions_.pins;
     return true;
 }
 
 void WeatherMapLayers::buildPinMarkers() {
-    pinMarkers_.clear();
-    pinMarkers_.reserve(pinState_.size());
-    for (const auto& pin : pinState_) {
-        const bool selected = pinSelection_ && pin.id == *pinSelection_;
-        const QColor& tint = selected ? Theme::waveBlue() : Theme::navy();
-        pinMarkers_.push_back({pin.id, MapProjection::mapPoint(pin.coordinate), tint,
-                               pinAccessibleName(pin),
-                               MarkerSprite::locationPin(qtText(pin.name), qtText(pin.glyph), tint,
-                                                         devicePixelRatio_)});
+    pinMarkers_.assign(pinState_.size(), PinMarker{});
+    pinLooks_.assign(pinState_.size(), PinLook{});
+    for (std::size_t index = 0; index < pinState_.size(); ++index) {
+        buildPinMarker(index);
     }
+}
+
+void WeatherMapLayers::buildPinMarker(std::size_t index) {
+    const auto& pin = pinState_[index];
+    const bool selected = pinSelection_ && pin.id == *pinSelection_;
+    const QColor& tint = selected ? Theme::waveBlue() : Theme::navy();
+    PinLook look{qtText(pin.name), qtText(pin.glyph), tint.rgba(), devicePixelRatio_};
+    pinMarkers_[index] = {pin.id, MapProjection::mapPoint(pin.coordinate), tint,
+                          pinAccessibleName(pin), pinSprite(look)};
+    pinLooks_[index] = std::move(look);
+}
+
+const MarkerSprite& WeatherMapLayers::pinSprite(const PinLook& look) {
+    auto found = pinSprites_.find(look);
+    if (found == pinSprites_.end()) {
+        found = pinSprites_
+                    .emplace(look, MarkerSprite::locationPin(look.name, look.glyph,
+                                                             QColor::fromRgba(look.tint),
+                                                             look.devicePixelRatio))
+                    .first;
+        ++revisions_.pinSprites;
+    }
+    return found->second;
+}
+
+void WeatherMapLayers::keepOnlyShownSprites() {
+    const std::set<PinLook> shown(pinLooks_.begin(), pinLooks_.end());
+    std::erase_if(pinSprites_,
+                  [&shown](const auto& entry) { return !shown.contains(entry.first); });
 }
 
 bool WeatherMapLayers::syncReports(const std::vector<StormReport>& reports,
@@ -110,9 +146,15 @@ void WeatherMapLayers::buildReportMarkers(const std::vector<StormReport>& report
     }
 }
 
+// Areas are told apart by id, hazard and the identity of their shared shape: comparing shapes
+// point by point would cost as much as drawing them.
 bool WeatherMapLayers::syncAlerts(const std::vector<WeatherMapView::AlertArea>& areas,
                                   const std::optional<std::string>& highlighted) {
-    if (areas == alertState_ && highlighted == highlighted_) {
+    const auto same = [](const WeatherMapView::AlertArea& a, const WeatherMapView::AlertArea& b) {
+        return a.shape == b.shape && a.id == b.id && a.hazard == b.hazard;
+    };
+    if (highlighted == highlighted_ &&
+        std::equal(areas.begin(), areas.end(), alertState_.begin(), alertState_.end(), same)) {
         return false;
     }
     alertState_ = areas;
@@ -125,22 +167,21 @@ bool WeatherMapLayers::syncAlerts(const std::vector<WeatherMapView::AlertArea>& 
 // Later outlines are drawn above earlier ones, so walking the areas backwards puts the first
 // (most important) area on top.
 void WeatherMapLayers::buildOutlines() {
-    outlines_.clear();
+    auto outlines = std::make_shared<AlertOutlines>();
     for (auto area = alertState_.rbegin(); area != alertState_.rend(); ++area) {
+        if (!area->shape) {
+            continue;
+        }
         const QColor color = hazardColor(area->hazard);
         const bool isHighlighted = highlighted_ && area->id == *highlighted_;
-        for (const GeoPolygon& polygon : area->shape.polygons) {
-            if (polygon.outer().size() < 3) {
-                continue;
+        const auto& polygons = area->shape->polygons;
+        for (std::size_t index = 0; index < polygons.size(); ++index) {
+            if (polygons[index].outer().size() >= 3) {
+                outlines->push_back({area->id, area->shape, index, color, isHighlighted});
             }
-            AlertOutline outline{area->id, {}, {}, color, isHighlighted};
-            for (const auto& ring : polygon.rings) {
-                outline.rings.push_back(projected(ring));
-            }
-            outline.bounds = boundsOf(outline.rings.front());
-            outlines_.push_back(std::move(outline));
         }
     }
+    outlines_ = std::move(outlines);
 }
 
 bool WeatherMapLayers::syncRadar(const std::optional<RadarController::Viewport>& viewport,
@@ -181,6 +222,7 @@ void WeatherMapLayers::setDevicePixelRatio(qreal ratio) {
     }
     devicePixelRatio_ = ratio;
     buildPinMarkers();
+    keepOnlyShownSprites();
     for (auto& marker : reportMarkers_) {
         marker.sprite = MarkerSprite::stormReport(marker.isSnow, ratio);
     }

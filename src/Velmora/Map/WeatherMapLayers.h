@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +18,8 @@
 namespace velmora {
 
 // What the map shows above its base tiles, and the inputs it was built from. Each layer is
-// compared as a whole with its new inputs and rebuilt as a whole when they differ.
+// compared with its new inputs and rebuilt when they differ; saved-place markers one by one, each
+// sprite drawn once for what it shows and kept while a marker shows it.
 class WeatherMapLayers {
 public:
     struct PinMarker {
@@ -39,14 +42,18 @@ public:
         bool isCrowded = false;
     };
 
-    // One polygon of an alert area: its outer ring and every hole, in map points.
+    // One polygon of an alert area, shared with the area's shape; it is projected where it is
+    // drawn, off the GUI thread.
     struct AlertOutline {
         std::string alertID;
-        std::vector<std::vector<MapPoint>> rings;
-        MapRect bounds;
+        std::shared_ptr<const GeoShape> shape;
+        std::size_t polygonIndex = 0;
         QColor color;
         bool isHighlighted = false;
+
+        const GeoPolygon& polygon() const { return shape->polygons[polygonIndex]; }
     };
+    using AlertOutlines = std::vector<AlertOutline>;
 
     struct RadarOverlay {
         MapRect rect;
@@ -62,6 +69,8 @@ public:
         int radarOverlay = 0;
         int radarImage = 0;
         int radarOpacity = 0;
+        // Saved-place sprites drawn, one for each look not already kept.
+        int pinSprites = 0;
 
         bool operator==(const Revisions&) const = default;
     };
@@ -84,14 +93,29 @@ public:
     const std::vector<PinMarker>& pins() const { return pinMarkers_; }
     const std::vector<ReportMarker>& reports() const { return reportMarkers_; }
     // Bottom to top: the last area's polygons first, the first area's last.
-    const std::vector<AlertOutline>& alerts() const { return outlines_; }
+    const AlertOutlines& alerts() const { return *outlines_; }
+    // The same list, for drawing on a worker.
+    const std::shared_ptr<const AlertOutlines>& sharedAlerts() const { return outlines_; }
     const std::optional<RadarOverlay>& radar() const { return radar_; }
     const Revisions& revisions() const { return revisions_; }
 
     static constexpr double opacityTolerance = 0.001;
 
 private:
+    // What a saved-place sprite shows.
+    struct PinLook {
+        QString name;
+        QString glyph;
+        QRgb tint = 0;
+        qreal devicePixelRatio = 1;
+
+        bool operator<(const PinLook& other) const;
+    };
+
     void buildPinMarkers();
+    void buildPinMarker(std::size_t index);
+    const MarkerSprite& pinSprite(const PinLook& look);
+    void keepOnlyShownSprites();
     void buildReportMarkers(const std::vector<StormReport>& reports,
                             const WeatherMapView::ReportText& reportText);
     void buildOutlines();
@@ -101,13 +125,16 @@ private:
     std::vector<WeatherMapView::LocationPin> pinState_;
     std::optional<Uuid> pinSelection_;
     std::vector<PinMarker> pinMarkers_;
+    // The look of each marker, in the markers' order.
+    std::vector<PinLook> pinLooks_;
+    std::map<PinLook, MarkerSprite> pinSprites_;
 
     std::vector<std::string> reportIDs_;
     std::vector<ReportMarker> reportMarkers_;
 
     std::vector<WeatherMapView::AlertArea> alertState_;
     std::optional<std::string> highlighted_;
-    std::vector<AlertOutline> outlines_;
+    std::shared_ptr<const AlertOutlines> outlines_ = std::make_shared<const AlertOutlines>();
 
     std::optional<RadarController::Viewport> radarViewport_;
     std::optional<qint64> radarImageKey_;

@@ -13,15 +13,8 @@
 
 namespace velmora {
 
-namespace {
-
-// A radar image larger than this many times the map on screen is drawn without caching.
-constexpr double maxCachedRadarArea = 4;
-
-} // namespace
-
 WeatherMapPainter::WeatherMapPainter(std::shared_ptr<MainQueue> queue, std::function<void()> redraw)
-    : outlines_(std::move(queue), std::move(redraw)) {}
+    : base_(queue, redraw), radar_(queue, redraw), outlines_(std::move(queue), std::move(redraw)) {}
 
 void WeatherMapPainter::tileArrived(const TileKey& key, const TileLoader& tiles) {
     base_.tileArrived(key, tiles);
@@ -63,51 +56,12 @@ void WeatherMapPainter::paint(QPainter& painter, const MapCamera& camera,
                               const std::optional<std::string>& calloutReportID) {
     const qreal ratio = painter.device()->devicePixelRatioF();
     base_.paint(painter, camera, tiles, ratio);
-    paintRadar(painter, camera, layers);
+    radar_.paint(painter, camera, layers);
     outlines_.paint(painter, camera, layers, ratio);
     paintMarkers(painter, camera, layers);
     if (calloutReportID) {
         paintCallout(painter, camera, layers, *calloutReportID);
     }
-}
-
-void WeatherMapPainter::paintRadar(QPainter& painter, const MapCamera& camera,
-                                   const WeatherMapLayers& layers) {
-    const auto& radar = layers.radar();
-    if (!radar || radar->image.isNull()) {
-        scaledRadar_.reset();
-        return;
-    }
-    const QRectF target = camera.alignedScreenRect(radar->rect);
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QSize size((target.size() * ratio).toSize());
-    if (size.isEmpty()) {
-        return;
-    }
-    const double area = double(size.width()) * size.height();
-    const double mapArea = camera.width() * camera.height() * ratio * ratio;
-    if (area > maxCachedRadarArea * mapArea) {
-        scaledRadar_.reset();
-        painter.save();
-        painter.setOpacity(radar->opacity);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, radar->image);
-        painter.restore();
-        return;
-    }
-    if (!scaledRadar_ || scaledRadar_->imageKey != radar->image.cacheKey() ||
-        scaledRadar_->size != size || scaledRadar_->opacity != radar->opacity) {
-        QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
-        scaled.fill(Qt::transparent);
-        QPainter scaler(&scaled);
-        scaler.setOpacity(radar->opacity);
-        scaler.setRenderHint(QPainter::SmoothPixmapTransform);
-        scaler.drawImage(QRectF(QPointF(0, 0), size), radar->image);
-        scaler.end();
-        scaled.setDevicePixelRatio(ratio);
-        scaledRadar_ = ScaledRadar{radar->image.cacheKey(), size, radar->opacity, scaled};
-    }
-    painter.drawImage(target.topLeft(), scaledRadar_->image);
 }
 
 void WeatherMapPainter::paintMarkers(QPainter& painter, const MapCamera& camera,

@@ -3,6 +3,7 @@
 #include "Velmora/Map/BaseMapRaster.h"
 #include "Velmora/Map/MapCamera.h"
 #include "Velmora/Map/OutlineRaster.h"
+#include "Velmora/Map/RadarRaster.h"
 #include "Velmora/Map/TileKey.h"
 
 #include <QImage>
@@ -22,8 +23,9 @@ class WeatherMapLayers;
 
 // Paints the map bottom to top: background and graticule, base tiles, the radar image, alert
 // outlines, saved-place markers, report markers and the open callout. Keeps what is costly to
-// redo between paints: the outlines drawn at the current zoom (panning only moves them) and the
-// radar image scaled to its size on screen.
+// redo between paints: the base map and the outlines drawn at the current zoom (panning only
+// moves them) and the radar image scaled to its size on screen. After a zoom each stands in,
+// scaled, until a worker has drawn it sharp again.
 class WeatherMapPainter {
 public:
     // `redraw` is called on the GUI thread when something drawn in the background is ready.
@@ -35,29 +37,23 @@ public:
     static std::vector<TileKey> visibleTiles(const MapCamera& camera);
     static int tileZoom(const MapCamera& camera);
 
-    bool isDrawingInBackground() const { return outlines_.isDrawing(); }
+    bool isDrawingInBackground() const {
+        return outlines_.isDrawing() || base_.isDrawing() || radar_.isDrawing();
+    }
     // Draws a newly loaded tile into the base map kept between paints.
     void tileArrived(const TileKey& key, const TileLoader& tiles);
     void paint(QPainter& painter, const MapCamera& camera, const WeatherMapLayers& layers,
                const TileLoader* tiles, const std::optional<std::string>& calloutReportID);
 
 private:
-    struct ScaledRadar {
-        qint64 imageKey = 0;
-        QSize size;
-        double opacity = 0;
-        QImage image;
-    };
-
-    void paintRadar(QPainter& painter, const MapCamera& camera, const WeatherMapLayers& layers);
     static void paintMarkers(QPainter& painter, const MapCamera& camera,
                              const WeatherMapLayers& layers);
     static void paintCallout(QPainter& painter, const MapCamera& camera,
                              const WeatherMapLayers& layers, const std::string& reportID);
 
     BaseMapRaster base_;
+    RadarRaster radar_;
     OutlineRaster outlines_;
-    std::optional<ScaledRadar> scaledRadar_;
 };
 
 } // namespace velmora

@@ -115,31 +115,107 @@ WeatherMapView::WeatherMapView(std::shared_ptr<TileLoader> tiles, QWidget* paren
 
 WeatherMapView::~WeatherMapView() = default;
 
+bool WeatherMapView::AlertArea::operator==(const AlertArea& other) const {
+    const bool sameShape = shape == other.shape || (shape && other.shape && *shape == *other.shape);
+    return id == other.id && sameShape && hazard == other.hazard;
+}
+
 void WeatherMapView::setInputs(Inputs inputs) {
     inputs_ = std::move(inputs);
     syncLayers();
     applyFocus();
 }
 
+void WeatherMapView::updatePins(std::vector<LocationPin> pins,
+                                std::optional<Uuid> selectedLocationID) {
+    inputs_.pins = std::move(pins);
+    inputs_.selectedLocationID = selectedLocationID;
+    syncPins();
+}
+
+void WeatherMapView::updatePin(LocationPin pin) {
+    const auto held = std::find_if(inputs_.pins.begin(), inputs_.pins.end(),
+                                   [&pin](const LocationPin& shown) { return shown.id == pin.id; });
+    if (held == inputs_.pins.end() || *held == pin) {
+        return;
+    }
+    *held = std::move(pin);
+    syncPins();
+}
+
+void WeatherMapView::updateAlertAreas(std::vector<AlertArea> areas,
+                                      std::optional<std::string> highlighted) {
+    inputs_.alertAreas = std::move(areas);
+    inputs_.highlightedAlertID = std::move(highlighted);
+    if (layers_->syncAlerts(inputs_.alertAreas, inputs_.highlightedAlertID)) {
+        update();
+    }
+}
+
+void WeatherMapView::updateReports(std::vector<StormReport> reports, ReportText reportText) {
+    inputs_.reports = std::move(reports);
+    inputs_.reportText = std::move(reportText);
+    syncReports();
+}
+
+void WeatherMapView::updateRadar(std::optional<RadarController::Viewport> viewport,
+                                 std::optional<QImage> image, double opacity) {
+    inputs_.radarViewport = viewport;
+    inputs_.radarImage = std::move(image);
+    inputs_.radarOpacity = opacity;
+    // Only the radar: a frame step must not cost a look at every alert area.
+    if (layers_->syncRadar(inputs_.radarViewport, inputs_.radarImage, inputs_.radarOpacity)) {
+        update();
+    }
+}
+
+void WeatherMapView::updateFocus(std::optional<AppModel::MapFocus> focus, bool reduceMotion) {
+    inputs_.focus = focus;
+    inputs_.reduceMotion = reduceMotion;
+    applyFocus();
+}
+
 void WeatherMapView::syncLayers() {
-    bool markersChanged = layers_->syncPins(inputs_.pins, inputs_.selectedLocationID);
-    if (layers_->syncReports(inputs_.reports, inputs_.reportText)) {
+    const bool pins = layers_->syncPins(inputs_.pins, inputs_.selectedLocationID);
+    const bool reports = layers_->syncReports(inputs_.reports, inputs_.reportText);
+    if (reports) {
         // Rebuilt markers are new markers: none of them is selected.
         calloutReportID_.reset();
-        markersChanged = true;
     }
+    if (pins || reports) {
+        markersChanged();
+    }
+    syncDrawnLayers();
+}
+
+void WeatherMapView::syncPins() {
+    if (layers_->syncPins(inputs_.pins, inputs_.selectedLocationID)) {
+        markersChanged();
+    }
+}
+
+void WeatherMapView::syncReports() {
+    if (layers_->syncReports(inputs_.reports, inputs_.reportText)) {
+        calloutReportID_.reset();
+        markersChanged();
+    }
+}
+
+void WeatherMapView::syncDrawnLayers() {
     bool changed = layers_->syncAlerts(inputs_.alertAreas, inputs_.highlightedAlertID);
     changed = layers_->syncRadar(inputs_.radarViewport, inputs_.radarImage, inputs_.radarOpacity) ||
               changed;
-    declutter(markersChanged);
-    if (markersChanged) {
-        // The markers are the map's accessible children: assistive technologies read them again.
-        QAccessibleEvent event(this, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&event);
-    }
-    if (changed || markersChanged) {
+    if (changed) {
         update();
     }
+}
+
+void WeatherMapView::markersChanged() {
+    declutter(true);
+    // The markers are the map's accessible children: assistive technologies read them again.
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+    update();
 }
 
 // Each request carries a new token, so asking twice for one place moves the map twice, while an
@@ -442,7 +518,7 @@ void WeatherMapView::clickMap(const QPointF& position) {
     const Coordinate coordinate = MapProjection::coordinate(camera_.mapPoint(position));
     std::optional<std::string> hit;
     for (const auto& area : inputs_.alertAreas) {
-        if (area.shape.contains(coordinate)) {
+        if (area.shape && area.shape->contains(coordinate)) {
             hit = area.id;
             break;
         }

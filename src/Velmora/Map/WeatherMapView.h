@@ -30,8 +30,9 @@ class WeatherMapLayers;
 class WeatherMapPainter;
 
 // The map of the map page: base tiles, the radar image, alert outlines, saved-place and
-// storm-report markers. The page hands it a fresh `Inputs` value whenever its data changes; each
-// layer is compared with what it last drew and rebuilt only when it differs.
+// storm-report markers. The page hands it a fresh `Inputs` value, or new values of one layer's
+// inputs, whenever its data changes; each layer is compared with what it last drew and rebuilt
+// only when it differs.
 class WeatherMapView : public QWidget {
     Q_OBJECT
 public:
@@ -49,13 +50,14 @@ public:
         bool operator==(const LocationPin&) const = default;
     };
 
-    // One alert outline; only the hazard's colour is drawn.
+    // One alert outline; only the hazard's colour is drawn. The shape is shared with the model,
+    // never copied; areas are equal when their shapes are, point by point.
     struct AlertArea {
         std::string id;
-        GeoShape shape;
+        std::shared_ptr<const GeoShape> shape;
         HazardStyle hazard;
 
-        bool operator==(const AlertArea&) const = default;
+        bool operator==(const AlertArea& other) const;
     };
 
     // Title and subtitle of a storm-report marker.
@@ -106,6 +108,15 @@ public:
     // Applies a new value of the inputs: markers, outlines and radar where they changed, then a
     // new focus request.
     void setInputs(Inputs inputs);
+    // New values of one layer's inputs; the other layers are left alone.
+    void updatePins(std::vector<LocationPin> pins, std::optional<Uuid> selectedLocationID);
+    // The pin of the same id takes the new value; a pin the map does not have is ignored.
+    void updatePin(LocationPin pin);
+    void updateAlertAreas(std::vector<AlertArea> areas, std::optional<std::string> highlighted);
+    void updateReports(std::vector<StormReport> reports, ReportText reportText);
+    void updateRadar(std::optional<RadarController::Viewport> viewport, std::optional<QImage> image,
+                     double opacity);
+    void updateFocus(std::optional<AppModel::MapFocus> focus, bool reduceMotion);
 
     // Reports the visible region through `onViewportChange`, unless the map is too small to show
     // one.
@@ -125,7 +136,8 @@ public:
     // The storm report whose callout is open.
     const std::optional<std::string>& calloutReportID() const { return calloutReportID_; }
     bool isMoving() const;
-    // Outlines for a new zoom or place are being drawn on a worker; the old ones stand in.
+    // Outlines, or the base map and radar image after a zoom, are being drawn on a worker; what
+    // was drawn before stands in.
     bool isDrawingInBackground() const;
 
     // Western New York, where the map opens.
@@ -145,6 +157,10 @@ protected:
 
 private:
     void syncLayers();
+    void syncPins();
+    void syncReports();
+    void syncDrawnLayers();
+    void markersChanged();
     void applyFocus();
     void moveTo(const MapCamera& target, bool animated);
     void cameraChanged();

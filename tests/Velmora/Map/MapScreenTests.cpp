@@ -3,6 +3,7 @@
 #include "Velmora/Map/MapAlertCard.h"
 #include "Velmora/Map/MapScreen.h"
 #include "Velmora/Map/RadarBar.h"
+#include "Velmora/Map/WeatherMapLayers.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/KeyInput.h"
 #include "Velmora/Support/Places.h"
@@ -302,9 +303,112 @@ TEST_F(Page, AlertAreasInRankOrderOnlyOnceOutlined) {
     areas = MapScreen::alertAreas(model, testNow);
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_EQ(areas[0].id, "zoned");
-    EXPECT_EQ(areas[0].shape, squareAround(hamburg));
+    EXPECT_EQ(*areas[0].shape, squareAround(hamburg));
     EXPECT_EQ(areas[1].id, "advisory");
     EXPECT_EQ(page().map()->inputs().alertAreas, areas);
+}
+
+// Each place load tells of several changes of that place's weather; the page redraws that
+// place's pin alone, and only when what it shows changed.
+TEST_F(Page, OnePlacesWeatherChangeRedrawsOnlyItsPin) {
+    const Coordinate colden{42.6445, -78.6853};
+    for (const Coordinate& at : {test::buffalo, hamburg, colden}) {
+        answers.observations[keyOf(at)] = observed(-3, "Light Snow");
+    }
+    answers.regional = {outlined("warning", "Lake Effect Snow Warning")};
+    const SavedLocation changing = test::savedPlace("Hamburg", hamburg);
+    AppModel& model = start(
+        {test::savedPlace("Buffalo", test::buffalo), changing, test::savedPlace("Colden", colden)});
+    const auto& layers = page().map()->layers();
+    const auto before = layers.revisions();
+
+    {
+        std::lock_guard lock(answers.mutex);
+        answers.observations[keyOf(hamburg)] = observed(4, "Rain");
+    }
+    model.refreshLocation(changing);
+    ASSERT_TRUE(test::settleUntil(harness, [this] { return idle(); }));
+    const auto after = layers.revisions();
+    EXPECT_EQ(after.pinSprites, before.pinSprites + 1);
+    EXPECT_EQ(after.alerts, before.alerts);
+    EXPECT_EQ(after.reports, before.reports);
+    EXPECT_EQ(after.radarOverlay, before.radarOverlay);
+    EXPECT_EQ(layers.pins()[1].accessibleName, "Hamburg, Rain");
+    EXPECT_EQ(page().map()->inputs().pins,
+              MapScreen::pins(model, WeatherFormatter(UnitPreferences::us), testNow));
+}
+
+// A radar step changes the radar image and nothing else; the alert areas stay those made for the
+// model's revision, sharing the model's shapes, until an area ends.
+TEST_F(Page, RadarStepsTouchOnlyTheRadarAndAreasShareTheModelsShapes) {
+    answers.observations[keyOf(test::buffalo)] = observed(-3, "Light Snow");
+    WeatherAlert ending = outlined("ending", "Winter Weather Advisory");
+    ending.ends = testNow + 60;
+    answers.regional = {outlined("warning", "Lake Effect Snow Warning"), ending};
+    AppModel& model = start({test::savedPlace("Buffalo", test::buffalo)});
+    showRadar();
+    const auto& layers = page().map()->layers();
+    const auto areas = page().map()->inputs().alertAreas;
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].shape, MapScreen::alertAreas(model, testNow)[0].shape);
+    const auto before = layers.revisions();
+
+    model.radar()->setFrameIndex(0);
+    model.radar()->setFrameIndex(1);
+    const auto after = layers.revisions();
+    EXPECT_GT(after.radarImage, before.radarImage);
+    EXPECT_EQ(after.pins, before.pins);
+    EXPECT_EQ(after.alerts, before.alerts);
+    EXPECT_EQ(after.reports, before.reports);
+
+    // Once an area has ended, the next step takes it off the map.
+    harness.clock.set(testNow + 61);
+    model.radar()->setFrameIndex(0);
+    ASSERT_EQ(page().map()->inputs().alertAreas.size(), 1u);
+    EXPECT_EQ(page().map()->inputs().alertAreas[0].id, "warning");
+    EXPECT_EQ(page().map()->inputs().alertAreas[0].shape, areas[0].shape);
+
+    // New regional alerts are a new revision, with shapes made anew.
+    const auto revision = model.alertAreasRevision();
+    reloadRegional();
+    EXPECT_GT(model.alertAreasRevision(), revision);
+    ASSERT_EQ(page().map()->inputs().alertAreas.size(), 1u);
+    EXPECT_NE(page().map()->inputs().alertAreas[0].shape, areas[0].shape);
+}
+
+TEST_F(Page, AreasShownAgainLeaveOutThoseThatEndedWhileHidden) {
+    WeatherAlert ending = outlined("ending", "Winter Weather Advisory");
+    ending.ends = testNow + 60;
+    answers.regional = {outlined("warning", "Lake Effect Snow Warning"), ending};
+    AppModel& model = start({});
+    showRadar();
+    ASSERT_EQ(page().map()->inputs().alertAreas.size(), 2u);
+    const auto showAreas = [&model](bool show) {
+        model.updateSettings([show](AppSettings& settings) { settings.showAlertAreas = show; });
+    };
+    showAreas(false);
+    EXPECT_TRUE(page().map()->inputs().alertAreas.empty());
+    harness.clock.set(testNow + 61);
+    model.radar()->setFrameIndex(model.radar()->frameIndex() == 0 ? 1 : 0);
+    showAreas(true);
+    ASSERT_EQ(page().map()->inputs().alertAreas.size(), 1u);
+    EXPECT_EQ(page().map()->inputs().alertAreas[0].id, "warning");
+}
+
+TEST_F(Page, APlacesAlertThatEndsLeavesItsPinWithTheNextStep) {
+    answers.observations[keyOf(test::buffalo)] = observed(-3, "Light Snow");
+    answers.placeAlerts[keyOf(test::buffalo)] = {
+        activeAlert("squall", "Snow Squall Warning", testNow + 60)};
+    AppModel& model = start({test::savedPlace("Buffalo", test::buffalo)});
+    showRadar();
+    ASSERT_EQ(page().map()->inputs().pins.size(), 1u);
+    EXPECT_TRUE(page().map()->inputs().pins[0].hasAlert);
+
+    harness.clock.set(testNow + 61);
+    model.radar()->setFrameIndex(model.radar()->frameIndex() == 0 ? 1 : 0);
+    const auto& pin = page().map()->inputs().pins[0];
+    EXPECT_FALSE(pin.hasAlert);
+    EXPECT_EQ(pin.subtitle, std::optional<std::string>("Light Snow"));
 }
 
 TEST_F(Page, ReportMarkerTexts) {

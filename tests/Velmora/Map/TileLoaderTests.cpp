@@ -11,7 +11,9 @@
 #include "ZodezudArir/Networking/ResponseCache.h"
 #include "ZodezudArir/Store/AppSettings.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <algorithm>
 #include <atomic>
@@ -325,14 +327,21 @@ TEST_F(TileLoaderTests, FailingHostLeavesTheGraticuleAndTheOtherLayers) {
     map.show();
     test::drainEvents();
     WeatherMapView::Inputs inputs;
-    inputs.alertAreas = {
-        {"a",
-         GeoShape{{GeoPolygon{{{{42.6, -79.0}, {42.6, -78.5}, {42.9, -78.5}, {42.9, -79.0}}}}}},
-         HazardStyle{1, "0000FF"}}};
+    inputs.alertAreas = {{"a",
+                          std::make_shared<const GeoShape>(GeoShape{{GeoPolygon{
+                              {{{42.6, -79.0}, {42.6, -78.5}, {42.9, -78.5}, {42.9, -79.0}}}}}}),
+                          HazardStyle{1, "0000FF"}}};
     map.setInputs(inputs);
     ASSERT_TRUE(settle(static_cast<int>(WeatherMapPainter::visibleTiles(map.camera()).size())));
 
     QImage image(map.size(), QImage::Format_ARGB32_Premultiplied);
+    map.render(&image);
+    // The outlines come from a worker.
+    QElapsedTimer guard;
+    guard.start();
+    while (map.isDrawingInBackground() && guard.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     map.render(&image);
     const auto pointOf = [&](const Coordinate& c) {
         return map.camera().screenPoint(MapProjection::mapPoint(c)).toPoint();

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -32,7 +34,8 @@ std::vector<Coordinate> square(double south, double west, double north, double e
 
 WeatherMapView::AlertArea area(std::string id, std::vector<GeoPolygon> polygons,
                                std::string colorHex = "FF0000") {
-    return {std::move(id), GeoShape{std::move(polygons)}, HazardStyle{1, std::move(colorHex)}};
+    return {std::move(id), std::make_shared<const GeoShape>(GeoShape{std::move(polygons)}),
+            HazardStyle{1, std::move(colorHex)}};
 }
 
 StormReport report(std::string location, std::optional<Coordinate> coordinate,
@@ -113,6 +116,30 @@ protected:
         return image;
     }
 
+    // No markers, and a green radar image over the whole view, opaque.
+    Inputs radarOverTheView() {
+        Inputs value = inputs();
+        value.pins.clear();
+        value.reports.clear();
+        const MapRect visible = map.camera().visibleMapRect();
+        value.radarViewport =
+            Viewport{visible.x, visible.y, visible.width, visible.height, {}, 80, 60};
+        value.radarImage = solidImage(QColor(0, 255, 0));
+        value.radarOpacity = 1;
+        return value;
+    }
+
+    // Outlines are drawn on a worker; false when it has not drawn them within a generous bound.
+    bool waitForOutlines() {
+        rendered();
+        QElapsedTimer guard;
+        guard.start();
+        while (map.isDrawingInBackground() && guard.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return !map.isDrawingInBackground();
+    }
+
     std::string reportTitle = "Snow at ";
     Calls calls;
     WeatherMapView map{nullptr};
@@ -152,6 +179,76 @@ TEST_F(WeatherMapViewTests, SelectionAloneRebuildsEveryPinWithItsTint) {
     EXPECT_EQ(pins[1].tint, Theme::waveBlue());
     EXPECT_EQ(pins[0].accessibleName, "Buffalo, Erie County");
     EXPECT_EQ(pins[1].accessibleName, "Ellicottville, , has active alerts");
+}
+
+// Sprites are kept by what they show: only a pin whose look changed is drawn again.
+TEST_F(WeatherMapViewTests, EachPinSpriteIsDrawnOnlyWhenItsLookChanges) {
+    Inputs value = inputs();
+    map.setInputs(value);
+    const auto drawn = [this] { return map.layers().revisions().pinSprites; };
+    EXPECT_EQ(drawn(), 2);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int newSprites;
+    };
+    WeatherMapView::LocationPin warmer = value.pins[1];
+    warmer.glyph = "23°";
+    WeatherMapView::LocationPin sameLook = warmer;
+    sameLook.subtitle = "Snow showers";
+    const Step steps[] = {
+        {"one place's temperature", [&] { map.updatePin(warmer); }, 1},
+        {"a subtitle, which the sprite does not show", [&] { map.updatePin(sameLook); }, 0},
+        {"the same pin again", [&] { map.updatePin(sameLook); }, 0},
+        {"a selection", [&] { map.updatePins(map.inputs().pins, placeA); }, 1},
+        {"another selection, which tints both pins anew",
+         [&] { map.updatePins(map.inputs().pins, placeB); }, 2},
+        {"a pin the map does not have",
+         [&] {
+             WeatherMapView::LocationPin stranger = warmer;
+             stranger.id = Uuid::random();
+             stranger.glyph = "1°";
+             map.updatePin(stranger);
+         },
+         0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = drawn();
+        step.change();
+        EXPECT_EQ(drawn(), before + step.newSprites);
+    }
+    EXPECT_EQ(map.layers().pins()[1].accessibleName,
+              "Ellicottville, Snow showers, has active alerts");
+    EXPECT_EQ(map.inputs().pins[1], sameLook);
+}
+
+// A ring that crosses itself at every vertex: the smoothing rasteriser takes minutes over it.
+TEST_F(WeatherMapViewTests, ARingCrossingItselfEverywhereIsDrawnAsQuicklyAsAPlainOne) {
+    show();
+    std::vector<Coordinate> star;
+    constexpr int points = 501;
+    for (int index = 0; index <= points; ++index) {
+        const double angle = 2 * M_PI * ((index * (points / 2)) % points) / points;
+        star.push_back({42.75 + 0.6 * std::sin(angle), -78.75 + 0.8 * std::cos(angle)});
+    }
+    Inputs value = inputs();
+    value.pins.clear();
+    value.reports.clear();
+    value.alertAreas = {area("star", {GeoPolygon{{star}}}, "0000FF")};
+    map.setInputs(value);
+    ASSERT_TRUE(waitForOutlines());
+    QKeyEvent zoomIn(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
+    QApplication::sendEvent(&map, &zoomIn);
+    ASSERT_TRUE(waitForOutlines());
+    // The even-odd rule: the star's points are filled, the centre, crossed an even number of
+    // times, is not; a click in a point selects the area.
+    const QImage image = rendered();
+    const QPoint tip = screenPoint({42.75, -78.75 + 0.78}).toPoint();
+    EXPECT_GT(image.pixelColor(tip).blue(), image.pixelColor(tip).red());
+    click(screenPoint({42.75, -78.75 + 0.78}));
+    EXPECT_EQ(calls.alerts.back(), std::optional<std::string>("star"));
 }
 
 TEST_F(WeatherMapViewTests, ReportMarkersFollowTheirIdsOnly) {
@@ -234,7 +331,7 @@ TEST_F(WeatherMapViewTests, OutlinesSkipTwoPointRingsKeepEveryHoleAndPutTheFirst
     EXPECT_EQ(outlines[1].alertID, "first");
     EXPECT_FALSE(outlines[1].isHighlighted);
     // The two-point hole of a drawn polygon stays with it.
-    EXPECT_EQ(outlines[1].rings.size(), 3u);
+    EXPECT_EQ(outlines[1].polygon().rings.size(), 3u);
     EXPECT_EQ(outlines[1].color, QColor::fromRgbF(1, 0, 0));
 }
 
@@ -367,16 +464,11 @@ TEST_F(WeatherMapViewTests, RadarOverlayFollowsItsViewportImageAndOpacity) {
 
 TEST_F(WeatherMapViewTests, RadarImageLiesBelowTheAlertOutlines) {
     show();
-    Inputs value = inputs();
-    value.pins.clear();
-    value.reports.clear();
-    const MapRect visible = map.camera().visibleMapRect();
-    value.radarViewport = Viewport{visible.x, visible.y, visible.width, visible.height, {}, 80, 60};
-    value.radarImage = solidImage(QColor(0, 255, 0));
-    value.radarOpacity = 1;
+    Inputs value = radarOverTheView();
     value.alertAreas = {area("a", {GeoPolygon{{square(42.3, -79.3, 43.2, -78.2)}}}, "0000FF")};
     map.setInputs(value);
 
+    ASSERT_TRUE(waitForOutlines());
     const QImage image = rendered();
     const QPoint inside = screenPoint({42.75, -78.75}).toPoint();
     const QPoint outside = screenPoint({41.8, -80.2}).toPoint();
@@ -406,12 +498,7 @@ TEST_F(WeatherMapViewTests, OutlinesFollowAZoomOnceTheWorkerHasDrawnThem) {
         QApplication::sendEvent(&map, &zoomIn);
         rendered();
     }
-    QElapsedTimer guard;
-    guard.start();
-    while (map.isDrawingInBackground() && guard.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    ASSERT_FALSE(map.isDrawingInBackground());
+    ASSERT_TRUE(waitForOutlines());
     const QImage image = rendered();
     EXPECT_FALSE(map.isDrawingInBackground());
     // At the new zoom the fill lies inside the area's corners and nowhere beyond them.
@@ -419,6 +506,50 @@ TEST_F(WeatherMapViewTests, OutlinesFollowAZoomOnceTheWorkerHasDrawnThem) {
     EXPECT_TRUE(isTinted(image, {42.79, -78.71}));
     EXPECT_FALSE(isTinted(image, {42.69, -78.81}));
     EXPECT_FALSE(isTinted(image, {42.81, -78.69}));
+}
+
+// The first frame of a new zoom shows what was drawn, scaled; the base map and the radar image
+// are drawn sharp again on workers, and the frame after that shows them.
+TEST_F(WeatherMapViewTests, AZoomFirstScalesWhatIsDrawnThenWorkersDrawItSharp) {
+    show();
+    Inputs value = radarOverTheView();
+    map.setInputs(value);
+    ASSERT_TRUE(waitForOutlines());
+    const QPoint centre = map.rect().center();
+    EXPECT_EQ(rendered().pixelColor(centre), QColor(0, 255, 0));
+
+    QKeyEvent zoomOut(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier);
+    QApplication::sendEvent(&map, &zoomOut);
+    const QImage first = rendered();
+    EXPECT_TRUE(map.isDrawingInBackground());
+    // The radar, now half as large on screen, is already in place.
+    EXPECT_EQ(first.pixelColor(centre), QColor(0, 255, 0));
+    const QPoint beyondRadar =
+        screenPoint(MapProjection::coordinate({value.radarViewport->x, value.radarViewport->y}))
+            .toPoint() -
+        QPoint(20, 20);
+    ASSERT_TRUE(waitForOutlines());
+    const QImage sharp = rendered();
+    EXPECT_EQ(sharp.pixelColor(centre), QColor(0, 255, 0));
+    EXPECT_NE(sharp.pixelColor(beyondRadar), QColor(0, 255, 0));
+}
+
+// Zoomed in and straight back out, the map shows what it had drawn, and no worker's image for the
+// zoom it left replaces it later.
+TEST_F(WeatherMapViewTests, AZoomUndoneAtOnceLeavesNothingToDraw) {
+    show();
+    Inputs value = radarOverTheView();
+    value.alertAreas = {area("a", {GeoPolygon{{square(42.3, -79.3, 43.2, -78.2)}}}, "0000FF")};
+    map.setInputs(value);
+    ASSERT_TRUE(waitForOutlines());
+    const QImage before = rendered();
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus}) {
+        QKeyEvent zoom(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&map, &zoom);
+        rendered();
+    }
+    EXPECT_FALSE(map.isDrawingInBackground());
+    EXPECT_EQ(rendered(), before);
 }
 
 TEST_F(WeatherMapViewTests, ViewportReportsThePixelSizeForTheScreen) {
