@@ -72,9 +72,9 @@ public:
     // of the clock before this call; they stay usable as saved copies after a failure.
     void expireCachedResponses(Date before);
 
-    // Throws WeatherError, or CancellationError when the caller that started the shared request
-    // was cancelled (a cancelled joiner keeps waiting for the shared result) or when `stop` was
-    // triggered before the call and no request for the URL is running.
+    // Throws WeatherError, or CancellationError when `stop` is triggered before the answer. A
+    // request shared by several callers goes on while any of them still waits: cancelling one
+    // caller ends only that caller's wait, and the request stops once every caller has given up.
     Response get(const std::string& url, const GetOptions& options, std::stop_token stop);
 
     static WeatherError map(const URLError& error);
@@ -88,10 +88,14 @@ private:
         std::optional<double> requestedDelay;
     };
 
-    Response startSharedFetch(const std::string& url, const GetOptions& options,
-                              std::stop_token stop, SharedFetch& shared);
-    Response joinRunningFetchOrCancel(const std::string& url);
-    static Response joinSharedFetch(SharedFetch& shared);
+    Response runSharedFetch(const std::string& url, const GetOptions& options, std::stop_token stop,
+                            const std::shared_ptr<SharedFetch>& shared);
+    Response awaitSharedFetch(const std::string& url, std::stop_token stop,
+                              const std::shared_ptr<SharedFetch>& shared);
+    void giveUp(const std::string& url, const std::shared_ptr<SharedFetch>& shared);
+    bool leaveLocked(const std::string& url, const std::shared_ptr<SharedFetch>& shared);
+    void forgetLocked(const std::string& url, const std::shared_ptr<SharedFetch>& shared);
+    static Response outcomeOf(const SharedFetch& shared);
 
     Response fetch(const std::string& url, const GetOptions& options, std::stop_token stop);
     std::variant<Response, Failure> sendOnce(const HTTPRequest& request, const GetOptions& options,
