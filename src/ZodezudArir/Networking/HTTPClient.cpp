@@ -123,19 +123,15 @@ HTTPClient::Response HTTPClient::get(const std::string& url, const GetOptions& o
     // A cancelled caller does no work of its own (at quit the cache's hashing may be torn down
     // already) and waits for no one.
     CancellationError::throwIfRequested(stop);
-    std::optional<ResponseCache::Entry> cached;
-    Date now;
     if (options.useCache) {
-        cached = cache_->entry(url);
-        now = clock_();
+        if (auto fresh = freshCopy(url, options)) {
+            return std::move(*fresh);
+        }
     }
     std::shared_ptr<SharedFetch> shared;
     bool joined = false;
     {
         std::lock_guard lock(mutex_);
-        if (cached && isFresh(*cached, url, now, options.maxAge)) {
-            return Response{std::move(cached->data), cached->storedAt, std::nullopt};
-        }
         if (const auto running = inFlight_.find(url); running != inFlight_.end()) {
             shared = running->second;
             ++shared->waiting;
@@ -149,6 +145,39 @@ HTTPClient::Response HTTPClient::get(const std::string& url, const GetOptions& o
         return awaitSharedFetch(url, stop, shared);
     }
     return runSharedFetch(url, options, stop, shared);
+}
+
+std::optional<HTTPClient::Response> HTTPClient::freshCopy(const std::string& url,
+                                                          const GetOptions& options) {
+    auto cached = cache_->entry(url);
+    const Date now = clock_();
+    {
+        std::lock_guard lock(mutex_);
+        if (!cached || !isFresh(*cached, url, now, options.maxAge)) {
+            return std::nullopt;
+        }
+    }
+    auto usable = usableOrDropped(url, options, std::move(*cached));
+    if (!usable) {
+        return std::nullopt;
+    }
+    return Response{std::move(usable->data), usable->storedAt, std::nullopt};
+}
+
+// A copy the caller cannot read (a damaged file) leaves the cache, so the next load asks the
+// service instead of reading it again.
+std::optional<ResponseCache::Entry> HTTPClient::usableOrDropped(const std::string& url,
+                                                                const GetOptions& options,
+                                                                ResponseCache::Entry entry) {
+    if (options.validate) {
+        try {
+            options.validate(entry.data);
+        } catch (const WeatherError&) {
+            cache_->discard(url, entry.data);
+            return std::nullopt;
+        }
+    }
+    return entry;
 }
 
 HTTPClient::Response HTTPClient::runSharedFetch(const std::string& url, const GetOptions& options,
@@ -236,7 +265,6 @@ HTTPClient::Response HTTPClient::outcomeOf(const SharedFetch& shared) {
 
 HTTPClient::Response HTTPClient::fetch(const std::string& url, const GetOptions& options,
                                        std::stop_token stop) {
-    const bool allowStaleFallback = options.allowStaleFallback && options.useCache;
     const HTTPRequest request = makeRequest(url, options.accept);
     CancellationError::throwIfRequested(stop);
     for (int attempt = 0;; ++attempt) {
@@ -246,7 +274,7 @@ HTTPClient::Response HTTPClient::fetch(const std::string& url, const GetOptions&
         }
         const auto& failure = std::get<Failure>(outcome);
         if (attempt >= maxRetries_ || !isRetried(failure.error)) {
-            return savedCopyOrThrow(url, failure.error, allowStaleFallback);
+            return savedCopyOrThrow(url, options, failure.error);
         }
         sleep_(retryDelay(failure.requestedDelay, attempt), stop);
         CancellationError::throwIfRequested(stop);
@@ -300,12 +328,13 @@ HTTPClient::Response HTTPClient::succeeded(std::vector<std::uint8_t> data, const
     return Response{std::move(body), clock_(), std::nullopt};
 }
 
-HTTPClient::Response HTTPClient::savedCopyOrThrow(const std::string& url,
-                                                  const WeatherError& failure,
-                                                  bool allowStaleFallback) {
-    if (allowStaleFallback) {
+HTTPClient::Response HTTPClient::savedCopyOrThrow(const std::string& url, const GetOptions& options,
+                                                  const WeatherError& failure) {
+    if (options.allowStaleFallback && options.useCache) {
         if (auto saved = cache_->entry(url)) {
-            return Response{std::move(saved->data), saved->storedAt, failure};
+            if (auto usable = usableOrDropped(url, options, std::move(*saved))) {
+                return Response{std::move(usable->data), usable->storedAt, failure};
+            }
         }
     }
     throw failure;

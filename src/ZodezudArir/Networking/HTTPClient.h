@@ -49,7 +49,9 @@ public:
         bool useCache = true;
         // Runs on a body received with a 2xx status before it is stored (a service decodes it
         // here). When it throws, the body is not stored, so the earlier copy stays for the
-        // fallback, and the error passes on to every caller of the shared request.
+        // fallback, and the error passes on to every caller of the shared request. It also runs
+        // on a cached copy before that copy is returned: a copy it throws a WeatherError for is
+        // dropped from the cache and never returned.
         std::function<void(const std::vector<std::uint8_t>& data)> validate = nullptr;
     };
 
@@ -88,6 +90,9 @@ private:
         std::optional<double> requestedDelay;
     };
 
+    std::optional<Response> freshCopy(const std::string& url, const GetOptions& options);
+    std::optional<ResponseCache::Entry>
+    usableOrDropped(const std::string& url, const GetOptions& options, ResponseCache::Entry entry);
     Response runSharedFetch(const std::string& url, const GetOptions& options, std::stop_token stop,
                             const std::shared_ptr<SharedFetch>& shared);
     Response awaitSharedFetch(const std::string& url, std::stop_token stop,
@@ -102,8 +107,8 @@ private:
                                              std::stop_token stop);
     Response succeeded(std::vector<std::uint8_t> data, const std::string& url,
                        const GetOptions& options);
-    Response savedCopyOrThrow(const std::string& url, const WeatherError& failure,
-                              bool allowStaleFallback);
+    Response savedCopyOrThrow(const std::string& url, const GetOptions& options,
+                              const WeatherError& failure);
     HTTPRequest makeRequest(const std::string& url, const std::string& accept) const;
     bool isFresh(const ResponseCache::Entry& entry, const std::string& url, Date now,
                  double maxAge) const;

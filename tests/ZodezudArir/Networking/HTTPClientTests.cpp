@@ -242,6 +242,67 @@ TEST(HTTPClientTests, ABodyThatFailsValidationIsNotStored) {
     EXPECT_EQ(response.fallbackReason, WeatherError::http(503));
 }
 
+// A cached copy the caller cannot read (a damaged file) is dropped, fresh or saved: the service is
+// asked, and a failure then comes back as itself, never as the damaged copy.
+TEST(HTTPClientTests, ACachedCopyThatFailsValidationIsDroppedAndTheServiceAsked) {
+    struct Case {
+        const char* name;
+        bool fresh;
+        FakeTransport::Answer answer;
+        std::optional<std::string> body; // else the failure below
+        std::optional<WeatherError> failure;
+    };
+    const Case cases[] = {
+        {"fresh copy, service answers", true, FakeTransport::ok("{}"), "{}", std::nullopt},
+        {"fresh copy, service offline", true,
+         FakeTransport::failure(URLError(URLError::notConnectedToInternet, "")), std::nullopt,
+         WeatherError::offline()},
+        {"saved copy, service failing", false, FakeTransport::status(503), std::nullopt,
+         WeatherError::http(503)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        const std::string damaged = "{\"properties\": {\"gridId\"";
+        h.cache->store(bytes(damaged), url, c.fresh ? h.clock.now() - 60 : h.clock.now() - 86400);
+        h.transport->answer(url, c.answer);
+        int checks = 0;
+        const HTTPClient::GetOptions options{
+            .accept = geoJSON,
+            .maxAge = maxAge,
+            .validate = [&checks](const std::vector<std::uint8_t>& data) {
+                ++checks;
+                if (text(data).back() != '}') {
+                    throw WeatherError::decoding("the document");
+                }
+            }};
+
+        if (c.body) {
+            EXPECT_EQ(text(h.client.get(url, options, {}).data), *c.body);
+            EXPECT_EQ(text(h.cache->entry(url)->data), *c.body);
+        } else {
+            EXPECT_EQ(weatherErrorOf([&] { h.client.get(url, options, {}); }), *c.failure);
+            EXPECT_FALSE(h.cache->entry(url));
+        }
+        EXPECT_EQ(h.transport->sendCount(), c.fresh || !c.failure ? 1u : 3u);
+        EXPECT_GE(checks, 1);
+    }
+}
+
+TEST(HTTPClientTests, AGoodCopyStillAnswersAfterItsCheck) {
+    Harness h;
+    h.cache->store(bytes("{}"), url, h.clock.now() - 60);
+    int checks = 0;
+    const HTTPClient::GetOptions options{
+        .accept = geoJSON,
+        .maxAge = maxAge,
+        .validate = [&checks](const std::vector<std::uint8_t>&) { ++checks; }};
+
+    EXPECT_EQ(text(h.client.get(url, options, {}).data), "{}");
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(h.transport->sendCount(), 0u);
+}
+
 TEST(HTTPClientTests, RetryDelays) {
     using Headers = std::vector<std::pair<std::string, std::string>>;
     const auto busy = [](Headers headers) { return FakeTransport::status(503, headers); };
