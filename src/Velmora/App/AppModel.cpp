@@ -347,9 +347,11 @@ void AppModel::runLoopPass() {
 
 void AppModel::tick() {
     const Date now = clock_();
+    // The selected place is the one the user looks at; the others load in the background.
     for (const SavedLocation& place : locations_) {
         if (schedule_.isPlaceDue(place.id, now)) {
-            refreshLocation(place);
+            loadPlace(place, place.id == selectedLocationID_ ? WorkerPool::Lane::user
+                                                             : WorkerPool::Lane::background);
         }
     }
     const auto post = postToModel();
@@ -387,8 +389,16 @@ void AppModel::clearCachedWeather() {
 // --- Saved-place loading ---
 
 void AppModel::refreshLocation(const SavedLocation& place) {
-    if (locationTasks_.contains(place.id)) {
-        return;
+    loadPlace(place, WorkerPool::Lane::user);
+}
+
+void AppModel::loadPlace(const SavedLocation& place, WorkerPool::Lane lane) {
+    if (const auto running = locationTasks_.find(place.id); running != locationTasks_.end()) {
+        if (lane == WorkerPool::Lane::background || running->second.lane == lane) {
+            return;
+        }
+        // The background load ends as a cancelled one does; the user's load takes its place.
+        running->second.task->cancel();
     }
     schedule_.stampPlace(place.id, clock_());
     const unsigned long serial = ++nextLoadSerial_;
@@ -401,8 +411,8 @@ void AppModel::refreshLocation(const SavedLocation& place) {
             },
         .finished = [post, this, id, serial] { post([this, id, serial] { endLoad(id, serial); }); },
     };
-    locationTasks_[id] =
-        LocationTask{PlaceLoader::start(*workers_, place, services_, std::move(delivery)), serial};
+    locationTasks_[id] = LocationTask{
+        PlaceLoader::start(*workers_, place, services_, std::move(delivery), lane), serial, lane};
 }
 
 void AppModel::update(const Uuid& id, const std::function<void(LocationWeather&)>& change) {

@@ -228,7 +228,8 @@ public:
     void refreshNow();
     // Empties the response cache, then refreshes now. Returns at once.
     void clearCachedWeather();
-    // Starts the place's load unless one is running. Returns at once.
+    // Starts the place's load, as the user asked for it, unless one is running; a background
+    // load of the place starts over ahead of the other background loads. Returns at once.
     void refreshLocation(const SavedLocation& place);
 
     // --- Regional alerts and zone outlines ---
@@ -320,6 +321,7 @@ private:
     struct LocationTask {
         std::shared_ptr<BackgroundTask> task;
         unsigned long serial = 0;
+        WorkerPool::Lane lane = WorkerPool::Lane::user;
     };
 
     // Plain assignment of an observable field: an equal value is stored without notice.
@@ -367,6 +369,7 @@ private:
     void tick();
     void runLoopPass();
 
+    void loadPlace(const SavedLocation& place, WorkerPool::Lane lane);
     void endLoad(const Uuid& id, unsigned long serial);
     // Applies `change` to the place's weather when the place is saved; otherwise does nothing.
     void update(const Uuid& id, const std::function<void(LocationWeather&)>& change);

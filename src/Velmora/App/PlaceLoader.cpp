@@ -47,14 +47,17 @@ PlaceLoader::Change applying(Loadable<Value> LocationWeather::*member, LoadResul
 }
 
 // Each request on a worker of its own; cancelling the load stops them all.
-void startFollowingRequests(WorkerPool& pool, const std::stop_source& stop,
+void startFollowingRequests(WorkerPool& pool, WorkerPool::Lane lane, const std::stop_source& stop,
                             const SavedLocation& place, const WeatherServices& services,
                             const PointInfo& point, PlaceLoader::Delivery delivery) {
     auto results = std::make_shared<OrderedResults>(std::move(delivery));
     const auto request = [&](std::size_t slot, auto member, auto call) {
-        pool.submit(stop, [results, slot, member, call](std::stop_token token) {
-            results->put(slot, applying(member, requestOutcome([&] { return call(token); })));
-        });
+        pool.submit(
+            stop,
+            [results, slot, member, call](std::stop_token token) {
+                results->put(slot, applying(member, requestOutcome([&] { return call(token); })));
+            },
+            lane);
     };
     const Coordinate coordinate = place.coordinate;
     request(0, &LocationWeather::alerts, [services, coordinate](std::stop_token token) {
@@ -88,38 +91,42 @@ void loadWithoutPoint(const SavedLocation& place, const WeatherServices& service
 } // namespace
 
 std::shared_ptr<BackgroundTask> PlaceLoader::start(WorkerPool& pool, SavedLocation place,
-                                                   WeatherServices services, Delivery delivery) {
+                                                   WeatherServices services, Delivery delivery,
+                                                   WorkerPool::Lane lane) {
     auto task = std::make_shared<BackgroundTask>();
-    pool.submit(task->stopSource(), [&pool, stopSource = task->stopSource(),
-                                     place = std::move(place), services = std::move(services),
-                                     delivery = std::move(delivery)](std::stop_token stop) {
-        delivery.apply([](LocationWeather& weather) {
-            weather.point.isLoading = true;
-            weather.alerts.isLoading = true;
-        });
-        auto point =
-            requestOutcome([&] { return services.forecasts->pointInfo(place.coordinate, stop); });
-        const auto* fetched = std::get_if<Fetched<PointInfo>>(&point);
-        if (fetched == nullptr) {
-            delivery.apply(applying(&LocationWeather::point, point));
-            loadWithoutPoint(place, services, stop, delivery);
-            return;
-        }
-        if (stop.stop_requested()) {
-            delivery.apply(applying(&LocationWeather::point, point));
-            delivery.finished();
-            return;
-        }
-        // The point and the loading flags of the four values that need it, as one change.
-        delivery.apply([point = *fetched](LocationWeather& weather) {
-            weather.point.apply(point);
-            weather.observation.isLoading = true;
-            weather.forecast.isLoading = true;
-            weather.hourly.isLoading = true;
-            weather.grid.isLoading = true;
-        });
-        startFollowingRequests(pool, stopSource, place, services, fetched->value, delivery);
-    });
+    pool.submit(
+        task->stopSource(),
+        [&pool, lane, stopSource = task->stopSource(), place = std::move(place),
+         services = std::move(services), delivery = std::move(delivery)](std::stop_token stop) {
+            delivery.apply([](LocationWeather& weather) {
+                weather.point.isLoading = true;
+                weather.alerts.isLoading = true;
+            });
+            auto point = requestOutcome(
+                [&] { return services.forecasts->pointInfo(place.coordinate, stop); });
+            const auto* fetched = std::get_if<Fetched<PointInfo>>(&point);
+            if (fetched == nullptr) {
+                delivery.apply(applying(&LocationWeather::point, point));
+                loadWithoutPoint(place, services, stop, delivery);
+                return;
+            }
+            if (stop.stop_requested()) {
+                delivery.apply(applying(&LocationWeather::point, point));
+                delivery.finished();
+                return;
+            }
+            // The point and the loading flags of the four values that need it, as one change.
+            delivery.apply([point = *fetched](LocationWeather& weather) {
+                weather.point.apply(point);
+                weather.observation.isLoading = true;
+                weather.forecast.isLoading = true;
+                weather.hourly.isLoading = true;
+                weather.grid.isLoading = true;
+            });
+            startFollowingRequests(pool, lane, stopSource, place, services, fetched->value,
+                                   delivery);
+        },
+        lane);
     return task;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Velmora/App/LocationWeather.h"
+#include "Velmora/Work/WorkerPool.h"
 #include "ZodezudArir/Models/SavedLocation.h"
 #include "ZodezudArir/Providers/WeatherServices.h"
 
@@ -10,13 +11,13 @@
 namespace velmora {
 
 class BackgroundTask;
-class WorkerPool;
 
 // The load of one saved place, on workers: the point first and alone, since four of the other
 // five requests need it, then alerts, observation, grid, forecast and hourly at once. Without a
 // point only the alerts are asked for; a cancelled load starts no further request. Results are
 // handed on in a fixed order (a result ready early waits for those before it), so the place's
-// values change state in the same order on every load.
+// values change state in the same order on every load. Every request of the load runs in one lane
+// of the pool.
 class PlaceLoader {
 public:
     // A change of the place's weather.
@@ -29,7 +30,8 @@ public:
     };
 
     static std::shared_ptr<BackgroundTask> start(WorkerPool& pool, SavedLocation place,
-                                                 WeatherServices services, Delivery delivery);
+                                                 WeatherServices services, Delivery delivery,
+                                                 WorkerPool::Lane lane);
 };
 
 } // namespace velmora

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t maxZoneFetches = 4;
 constexpr std::size_t maxRegionalLoads = 4;
+// Nothing regional is asked for by the user's own action.
+constexpr WorkerPool::Lane lane = WorkerPool::Lane::background;
 
 // A request whose failure only leaves its value out.
 template <class Request> auto valueOrNone(Request&& request) -> std::optional<decltype(request())> {
@@ -33,25 +35,37 @@ public:
                       const WeatherServices& services, const PointInfo& point, Deliver deliver) {
         auto requests = std::make_shared<RegionalRequests>(std::move(deliver));
         const Coordinate coordinate = place.coordinate;
-        pool.submit(stop, [requests, services, point, coordinate](std::stop_token token) {
-            auto observation = valueOrNone(
-                [&] { return services.forecasts->latestObservation(point, coordinate, token); });
-            requests->end(
-                [&](RegionalWeather& weather) { weather.observation = std::move(observation); });
-        });
-        pool.submit(stop, [requests, services, point](std::stop_token token) {
-            auto grid = valueOrNone([&] { return services.forecasts->gridForecast(point, token); });
-            requests->end([&](RegionalWeather& weather) { weather.grid = std::move(grid); });
-        });
-        pool.submit(stop, [requests, services, coordinate](std::stop_token token) {
-            auto alerts =
-                valueOrNone([&] { return services.alerts->activeAlerts(coordinate, token); });
-            requests->end([&](RegionalWeather& weather) {
-                if (alerts) {
-                    weather.alerts = std::move(alerts->value);
-                }
-            });
-        });
+        pool.submit(
+            stop,
+            [requests, services, point, coordinate](std::stop_token token) {
+                auto observation = valueOrNone([&] {
+                    return services.forecasts->latestObservation(point, coordinate, token);
+                });
+                requests->end([&](RegionalWeather& weather) {
+                    weather.observation = std::move(observation);
+                });
+            },
+            lane);
+        pool.submit(
+            stop,
+            [requests, services, point](std::stop_token token) {
+                auto grid =
+                    valueOrNone([&] { return services.forecasts->gridForecast(point, token); });
+                requests->end([&](RegionalWeather& weather) { weather.grid = std::move(grid); });
+            },
+            lane);
+        pool.submit(
+            stop,
+            [requests, services, coordinate](std::stop_token token) {
+                auto alerts =
+                    valueOrNone([&] { return services.alerts->activeAlerts(coordinate, token); });
+                requests->end([&](RegionalWeather& weather) {
+                    if (alerts) {
+                        weather.alerts = std::move(alerts->value);
+                    }
+                });
+            },
+            lane);
     }
 
     explicit RegionalRequests(Deliver deliver) : deliver_(std::move(deliver)) {}
@@ -99,10 +113,13 @@ void loadRegional(WorkerPool& pool, const std::stop_source& stop, const Regional
 void RegionalLoader::loadAlerts(
     WeatherServices services, std::vector<std::string> areas,
     std::function<void(LoadResult<std::vector<WeatherAlert>>)> deliver) const {
-    BackgroundTask::start(pool_, [services = std::move(services), areas = std::move(areas),
-                                  deliver = std::move(deliver)](std::stop_token stop) {
-        deliver(requestOutcome([&] { return services.alerts->activeAlerts(areas, stop); }));
-    });
+    BackgroundTask::start(
+        pool_,
+        [services = std::move(services), areas = std::move(areas),
+         deliver = std::move(deliver)](std::stop_token stop) {
+            deliver(requestOutcome([&] { return services.alerts->activeAlerts(areas, stop); }));
+        },
+        lane);
 }
 
 void RegionalLoader::loadZoneShapes(WeatherServices services, std::vector<std::string> addresses,
@@ -117,17 +134,21 @@ void RegionalLoader::loadZoneShapes(WeatherServices services, std::vector<std::s
                 deliver(address, std::move(**shape));
             }
             finished();
-        });
+        },
+        {}, lane);
 }
 
 void RegionalLoader::loadStormReports(
     WeatherServices services, std::string office, Date since,
     std::function<void(LoadResult<std::vector<StormReport>>)> deliver) const {
-    BackgroundTask::start(pool_, [services = std::move(services), office = std::move(office), since,
-                                  deliver = std::move(deliver)](std::stop_token stop) {
-        deliver(requestOutcome(
-            [&] { return services.stormReports->recentReports(office, since, stop); }));
-    });
+    BackgroundTask::start(
+        pool_,
+        [services = std::move(services), office = std::move(office), since,
+         deliver = std::move(deliver)](std::stop_token stop) {
+            deliver(requestOutcome(
+                [&] { return services.stormReports->recentReports(office, since, stop); }));
+        },
+        lane);
 }
 
 std::shared_ptr<BackgroundTask>
@@ -146,7 +167,7 @@ RegionalLoader::loadPlaces(WeatherServices services,
                              finished();
                          });
         },
-        std::move(finished));
+        std::move(finished), lane);
     return task;
 }
 

@@ -9,9 +9,10 @@ std::shared_ptr<BackgroundTask> BackgroundTask::start(std::function<void(std::st
 }
 
 std::shared_ptr<BackgroundTask> BackgroundTask::start(WorkerPool& pool,
-                                                      std::function<void(std::stop_token)> work) {
+                                                      std::function<void(std::stop_token)> work,
+                                                      WorkerPool::Lane lane) {
     auto task = std::make_shared<BackgroundTask>();
-    pool.submit(task->stop_, std::move(work));
+    pool.submit(task->stop_, std::move(work), lane);
     return task;
 }
 

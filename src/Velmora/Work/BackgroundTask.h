@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Velmora/Work/WorkerPool.h"
+
 #include <functional>
 #include <memory>
 #include <stop_token>
 
 namespace velmora {
-
-class WorkerPool;
 
 // A unit of work on a worker of a pool, cancelled through its stop token. The GUI thread never
 // joins or waits for it: cancelling only asks it to stop, and it ends by itself; shutting the pool
@@ -17,7 +17,8 @@ public:
     // On the application's shared pool.
     static std::shared_ptr<BackgroundTask> start(std::function<void(std::stop_token)> work);
     static std::shared_ptr<BackgroundTask> start(WorkerPool& pool,
-                                                 std::function<void(std::stop_token)> work);
+                                                 std::function<void(std::stop_token)> work,
+                                                 WorkerPool::Lane lane = WorkerPool::Lane::user);
 
     void cancel() { stop_.request_stop(); }
     bool isCancelled() const { return stop_.stop_requested(); }

@@ -1,31 +1,42 @@
 #include "Velmora/Work/WorkerPool.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace velmora {
 
 namespace {
 
 // Enough for a few place loads, the regional lanes and the radar frames side by side.
 constexpr std::size_t sharedPoolThreads = 16;
+// Below the transport's six connections per host, so the user's own requests to a service never
+// wait for a connection behind background loads.
+constexpr std::size_t sharedPoolBackgroundThreads = 4;
 
 } // namespace
 
-WorkerPool::WorkerPool(std::size_t maxThreads)
-    : maxThreads_(std::max<std::size_t>(maxThreads, 1)) {}
+WorkerPool::WorkerPool(std::size_t maxThreads, std::optional<std::size_t> maxBackground)
+    : maxThreads_(std::max<std::size_t>(maxThreads, 1)),
+      maxBackground_(std::clamp<std::size_t>(maxBackground.value_or(maxThreads_), 1, maxThreads_)) {
+}
 
 WorkerPool::~WorkerPool() {
     shutdown();
 }
 
 const std::shared_ptr<WorkerPool>& WorkerPool::shared() {
-    static const auto pool = std::make_shared<WorkerPool>(sharedPoolThreads);
+    static const auto pool =
+        std::make_shared<WorkerPool>(sharedPoolThreads, sharedPoolBackgroundThreads);
     return pool;
 }
 
-void WorkerPool::submit(std::stop_source stop, std::function<void(std::stop_token)> work) {
+void WorkerPool::submit(std::stop_source stop, std::function<void(std::stop_token)> work,
+                        Lane lane) {
     {
         std::lock_guard lock(mutex_);
         if (!isShutDown_) {
-            queued_.push_back({std::move(stop), std::move(work)});
+            (lane == Lane::user ? queuedUser_ : queuedBackground_)
+                .push_back({std::move(stop), std::move(work), lane});
             startThreadIfNeeded();
             changed_.notify_all();
             return;
@@ -36,22 +47,39 @@ void WorkerPool::submit(std::stop_source stop, std::function<void(std::stop_toke
 
 // Called with the lock held.
 void WorkerPool::startThreadIfNeeded() {
-    if (queued_.size() > idleThreads_ && threads_.size() < maxThreads_) {
+    if (startableCount() > idleThreads_ && threads_.size() < maxThreads_) {
         threads_.emplace_back([this](std::stop_token poolStop) { runWorker(poolStop); });
     }
+}
+
+// Called with the lock held: the queued tasks that may start now.
+std::size_t WorkerPool::startableCount() const {
+    const std::size_t backgroundRoom = maxBackground_ - runningBackground_;
+    return queuedUser_.size() + std::min(queuedBackground_.size(), backgroundRoom);
+}
+
+// Called with the lock held, when a task may start: the user's first.
+WorkerPool::Task WorkerPool::takeNextStartable() {
+    auto& queue = queuedUser_.empty() ? queuedBackground_ : queuedUser_;
+    Task task = std::move(queue.front());
+    queue.pop_front();
+    if (task.lane == Lane::background) {
+        ++runningBackground_;
+    }
+    return task;
 }
 
 void WorkerPool::runWorker(std::stop_token poolStop) {
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idleThreads_;
-        changed_.wait(lock, poolStop, [this] { return !queued_.empty(); });
+        changed_.wait(lock, poolStop, [this] { return startableCount() > 0; });
         --idleThreads_;
-        if (queued_.empty()) {
+        if (startableCount() == 0) {
             return;
         }
-        Task task = std::move(queued_.front());
-        queued_.pop_front();
+        Task task = takeNextStartable();
+        const Lane lane = task.lane;
         const unsigned long id = nextRunID_++;
         running_.emplace(id, task.stop);
         lock.unlock();
@@ -64,6 +92,9 @@ void WorkerPool::runWorker(std::stop_token poolStop) {
         task = Task();
         lock.lock();
         running_.erase(id);
+        if (lane == Lane::background) {
+            --runningBackground_;
+        }
         changed_.notify_all();
     }
 }
@@ -74,7 +105,9 @@ void WorkerPool::shutdown() {
     {
         std::lock_guard lock(mutex_);
         isShutDown_ = true;
-        dropped.swap(queued_);
+        dropped.swap(queuedUser_);
+        std::move(queuedBackground_.begin(), queuedBackground_.end(), std::back_inserter(dropped));
+        queuedBackground_.clear();
         for (auto& [id, stop] : running_) {
             stop.request_stop();
         }
@@ -96,12 +129,14 @@ std::size_t WorkerPool::runningCount() const {
 
 std::size_t WorkerPool::queuedCount() const {
     std::lock_guard lock(mutex_);
-    return queued_.size();
+    return queuedUser_.size() + queuedBackground_.size();
 }
 
 bool WorkerPool::waitUntilIdle(std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, timeout, [this] { return queued_.empty() && running_.empty(); });
+    return changed_.wait_for(lock, timeout, [this] {
+        return queuedUser_.empty() && queuedBackground_.empty() && running_.empty();
+    });
 }
 
 } // namespace velmora

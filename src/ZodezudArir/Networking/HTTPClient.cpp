@@ -4,11 +4,9 @@
 #include "ZodezudArir/Models/DecimalText.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <future>
 #include <string_view>
 
 namespace velmora {
@@ -73,13 +71,16 @@ double retryDelay(std::optional<double> requested, int attempt) {
 
 } // namespace
 
-// One running request for a URL: its starter fulfils the promise; every caller waits on a
-// copy of the shared result. Stopping `stop` cancels the request for all of them.
+// One running request for a URL, guarded by the client's mutex. Its starter runs it on its own
+// thread; every caller, the starter too, waits for its end until that caller gives up.
 struct HTTPClient::SharedFetch {
-    std::promise<Response> promise;
-    std::shared_future<Response> result = promise.get_future().share();
+    std::optional<Response> response;
+    std::exception_ptr failure;
+    bool ended = false;
+    std::size_t waiting = 1;
+    // Stopped when the last waiting caller gives up.
     std::stop_source stop;
-    std::atomic<std::size_t> callers = 1;
+    std::condition_variable_any changed;
 };
 
 HTTPClient::HTTPClient(std::shared_ptr<HTTPTransport> transport,
@@ -101,7 +102,7 @@ Date HTTPClient::freshAfter() const {
 std::size_t HTTPClient::inFlightCallers(const std::string& url) const {
     std::lock_guard lock(mutex_);
     const auto found = inFlight_.find(url);
-    return found == inFlight_.end() ? 0 : found->second->callers.load();
+    return found == inFlight_.end() ? 0 : found->second->waiting;
 }
 
 void HTTPClient::setUserAgent(std::string userAgent) {
@@ -120,26 +121,20 @@ void HTTPClient::expireCachedResponses(Date before) {
 HTTPClient::Response HTTPClient::get(const std::string& url, const GetOptions& options,
                                      std::stop_token stop) {
     // A cancelled caller does no work of its own (at quit the cache's hashing may be torn down
-    // already); it may still join a running request.
-    if (stop.stop_requested()) {
-        return joinRunningFetchOrCancel(url);
-    }
-    std::optional<ResponseCache::Entry> cached;
-    Date now;
+    // already) and waits for no one.
+    CancellationError::throwIfRequested(stop);
     if (options.useCache) {
-        cached = cache_->entry(url);
-        now = clock_();
+        if (auto fresh = freshCopy(url, options)) {
+            return std::move(*fresh);
+        }
     }
     std::shared_ptr<SharedFetch> shared;
     bool joined = false;
     {
         std::lock_guard lock(mutex_);
-        if (cached && isFresh(*cached, url, now, options.maxAge)) {
-            return Response{std::move(cached->data), cached->storedAt, std::nullopt};
-        }
         if (const auto running = inFlight_.find(url); running != inFlight_.end()) {
             shared = running->second;
-            ++shared->callers;
+            ++shared->waiting;
             joined = true;
         } else {
             shared = std::make_shared<SharedFetch>();
@@ -147,55 +142,129 @@ HTTPClient::Response HTTPClient::get(const std::string& url, const GetOptions& o
         }
     }
     if (joined) {
-        return joinSharedFetch(*shared);
+        return awaitSharedFetch(url, stop, shared);
     }
-    return startSharedFetch(url, options, stop, *shared);
+    return runSharedFetch(url, options, stop, shared);
 }
 
-HTTPClient::Response HTTPClient::startSharedFetch(const std::string& url, const GetOptions& options,
-                                                  std::stop_token stop, SharedFetch& shared) {
+std::optional<HTTPClient::Response> HTTPClient::freshCopy(const std::string& url,
+                                                          const GetOptions& options) {
+    auto cached = cache_->entry(url);
+    const Date now = clock_();
     {
-        // Only the starter's cancellation reaches the shared request.
-        std::stop_callback forwardCancel(stop, [&shared] { shared.stop.request_stop(); });
+        std::lock_guard lock(mutex_);
+        if (!cached || !isFresh(*cached, url, now, options.maxAge)) {
+            return std::nullopt;
+        }
+    }
+    auto usable = usableOrDropped(url, options, std::move(*cached));
+    if (!usable) {
+        return std::nullopt;
+    }
+    return Response{std::move(usable->data), usable->storedAt, std::nullopt};
+}
+
+// A copy the caller cannot read (a damaged file) leaves the cache, so the next load asks the
+// service instead of reading it again.
+std::optional<ResponseCache::Entry> HTTPClient::usableOrDropped(const std::string& url,
+                                                                const GetOptions& options,
+                                                                ResponseCache::Entry entry) {
+    if (options.validate) {
         try {
-            shared.promise.set_value(fetch(url, options, shared.stop.get_token()));
+            options.validate(entry.data);
+        } catch (const WeatherError&) {
+            cache_->discard(url, entry.data);
+            return std::nullopt;
+        }
+    }
+    return entry;
+}
+
+HTTPClient::Response HTTPClient::runSharedFetch(const std::string& url, const GetOptions& options,
+                                                std::stop_token stop,
+                                                const std::shared_ptr<SharedFetch>& shared) {
+    std::optional<Response> response;
+    std::exception_ptr failure;
+    bool starterGaveUp = false;
+    {
+        // A cancelled starter gives up like any caller; the request goes on for the others.
+        std::stop_callback giveUpOnCancel(stop, [&] {
+            starterGaveUp = true;
+            giveUp(url, shared);
+        });
+        try {
+            response = fetch(url, options, shared->stop.get_token());
         } catch (...) {
-            shared.promise.set_exception(std::current_exception());
+            failure = std::current_exception();
         }
     }
-    {
-        std::lock_guard lock(mutex_);
-        inFlight_.erase(url);
+    std::unique_lock lock(mutex_);
+    shared->response = std::move(response);
+    shared->failure = failure;
+    shared->ended = true;
+    forgetLocked(url, shared);
+    shared->changed.notify_all();
+    if (starterGaveUp) {
+        throw CancellationError();
     }
-    return joinSharedFetch(shared);
+    --shared->waiting;
+    lock.unlock();
+    return outcomeOf(*shared);
 }
 
-HTTPClient::Response HTTPClient::joinRunningFetchOrCancel(const std::string& url) {
-    std::shared_ptr<SharedFetch> shared;
-    {
-        std::lock_guard lock(mutex_);
-        const auto running = inFlight_.find(url);
-        if (running == inFlight_.end()) {
-            throw CancellationError();
+HTTPClient::Response HTTPClient::awaitSharedFetch(const std::string& url, std::stop_token stop,
+                                                  const std::shared_ptr<SharedFetch>& shared) {
+    std::unique_lock lock(mutex_);
+    if (!shared->changed.wait(lock, stop, [&shared] { return shared->ended; })) {
+        const bool last = leaveLocked(url, shared);
+        lock.unlock();
+        if (last) {
+            shared->stop.request_stop();
         }
-        shared = running->second;
-        ++shared->callers;
+        throw CancellationError();
     }
-    return joinSharedFetch(*shared);
+    --shared->waiting;
+    lock.unlock();
+    return outcomeOf(*shared);
 }
 
-HTTPClient::Response HTTPClient::joinSharedFetch(SharedFetch& shared) {
-    struct Leave {
-        SharedFetch& shared;
-        ~Leave() { --shared.callers; }
-    } leave{shared};
-    const std::shared_future<Response> result = shared.result;
-    return result.get();
+void HTTPClient::giveUp(const std::string& url, const std::shared_ptr<SharedFetch>& shared) {
+    std::unique_lock lock(mutex_);
+    const bool last = leaveLocked(url, shared);
+    lock.unlock();
+    if (last) {
+        shared->stop.request_stop();
+    }
+}
+
+// Called with the lock held; true for the last caller of a request still running. Its request is
+// then no longer offered to new callers, which start one of their own.
+bool HTTPClient::leaveLocked(const std::string& url, const std::shared_ptr<SharedFetch>& shared) {
+    if (--shared->waiting > 0 || shared->ended) {
+        return false;
+    }
+    forgetLocked(url, shared);
+    return true;
+}
+
+// Called with the lock held; a newer request of the URL stays.
+void HTTPClient::forgetLocked(const std::string& url, const std::shared_ptr<SharedFetch>& shared) {
+    if (const auto entry = inFlight_.find(url);
+        entry != inFlight_.end() && entry->second == shared) {
+        inFlight_.erase(entry);
+    }
+}
+
+// Read only once the request has ended, after which nothing changes it.
+HTTPClient::Response HTTPClient::outcomeOf(const SharedFetch& shared) {
+    if (shared.failure) {
+        std::rethrow_exception(shared.failure);
+    }
+    return *shared.response;
 }
 
 HTTPClient::Response HTTPClient::fetch(const std::string& url, const GetOptions& options,
                                        std::stop_token stop) {
-    const bool allowStaleFallback = options.allowStaleFallback && options.useCache;
     const HTTPRequest request = makeRequest(url, options.accept);
     CancellationError::throwIfRequested(stop);
     for (int attempt = 0;; ++attempt) {
@@ -205,7 +274,7 @@ HTTPClient::Response HTTPClient::fetch(const std::string& url, const GetOptions&
         }
         const auto& failure = std::get<Failure>(outcome);
         if (attempt >= maxRetries_ || !isRetried(failure.error)) {
-            return savedCopyOrThrow(url, failure.error, allowStaleFallback);
+            return savedCopyOrThrow(url, options, failure.error);
         }
         sleep_(retryDelay(failure.requestedDelay, attempt), stop);
         CancellationError::throwIfRequested(stop);
@@ -259,12 +328,13 @@ HTTPClient::Response HTTPClient::succeeded(std::vector<std::uint8_t> data, const
     return Response{std::move(body), clock_(), std::nullopt};
 }
 
-HTTPClient::Response HTTPClient::savedCopyOrThrow(const std::string& url,
-                                                  const WeatherError& failure,
-                                                  bool allowStaleFallback) {
-    if (allowStaleFallback) {
+HTTPClient::Response HTTPClient::savedCopyOrThrow(const std::string& url, const GetOptions& options,
+                                                  const WeatherError& failure) {
+    if (options.allowStaleFallback && options.useCache) {
         if (auto saved = cache_->entry(url)) {
-            return Response{std::move(saved->data), saved->storedAt, failure};
+            if (auto usable = usableOrDropped(url, options, std::move(*saved))) {
+                return Response{std::move(usable->data), usable->storedAt, failure};
+            }
         }
     }
     throw failure;

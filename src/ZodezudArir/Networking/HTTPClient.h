@@ -49,7 +49,9 @@ public:
         bool useCache = true;
         // Runs on a body received with a 2xx status before it is stored (a service decodes it
         // here). When it throws, the body is not stored, so the earlier copy stays for the
-        // fallback, and the error passes on to every caller of the shared request.
+        // fallback, and the error passes on to every caller of the shared request. It also runs
+        // on a cached copy before that copy is returned: a copy it throws a WeatherError for is
+        // dropped from the cache and never returned.
         std::function<void(const std::vector<std::uint8_t>& data)> validate = nullptr;
     };
 
@@ -72,9 +74,9 @@ public:
     // of the clock before this call; they stay usable as saved copies after a failure.
     void expireCachedResponses(Date before);
 
-    // Throws WeatherError, or CancellationError when the caller that started the shared request
-    // was cancelled (a cancelled joiner keeps waiting for the shared result) or when `stop` was
-    // triggered before the call and no request for the URL is running.
+    // Throws WeatherError, or CancellationError when `stop` is triggered before the answer. A
+    // request shared by several callers goes on while any of them still waits: cancelling one
+    // caller ends only that caller's wait, and the request stops once every caller has given up.
     Response get(const std::string& url, const GetOptions& options, std::stop_token stop);
 
     static WeatherError map(const URLError& error);
@@ -88,18 +90,25 @@ private:
         std::optional<double> requestedDelay;
     };
 
-    Response startSharedFetch(const std::string& url, const GetOptions& options,
-                              std::stop_token stop, SharedFetch& shared);
-    Response joinRunningFetchOrCancel(const std::string& url);
-    static Response joinSharedFetch(SharedFetch& shared);
+    std::optional<Response> freshCopy(const std::string& url, const GetOptions& options);
+    std::optional<ResponseCache::Entry>
+    usableOrDropped(const std::string& url, const GetOptions& options, ResponseCache::Entry entry);
+    Response runSharedFetch(const std::string& url, const GetOptions& options, std::stop_token stop,
+                            const std::shared_ptr<SharedFetch>& shared);
+    Response awaitSharedFetch(const std::string& url, std::stop_token stop,
+                              const std::shared_ptr<SharedFetch>& shared);
+    void giveUp(const std::string& url, const std::shared_ptr<SharedFetch>& shared);
+    bool leaveLocked(const std::string& url, const std::shared_ptr<SharedFetch>& shared);
+    void forgetLocked(const std::string& url, const std::shared_ptr<SharedFetch>& shared);
+    static Response outcomeOf(const SharedFetch& shared);
 
     Response fetch(const std::string& url, const GetOptions& options, std::stop_token stop);
     std::variant<Response, Failure> sendOnce(const HTTPRequest& request, const GetOptions& options,
                                              std::stop_token stop);
     Response succeeded(std::vector<std::uint8_t> data, const std::string& url,
                        const GetOptions& options);
-    Response savedCopyOrThrow(const std::string& url, const WeatherError& failure,
-                              bool allowStaleFallback);
+    Response savedCopyOrThrow(const std::string& url, const GetOptions& options,
+                              const WeatherError& failure);
     HTTPRequest makeRequest(const std::string& url, const std::string& accept) const;
     bool isFresh(const ResponseCache::Entry& entry, const std::string& url, Date now,
                  double maxAge) const;

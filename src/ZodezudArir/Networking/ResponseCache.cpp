@@ -142,6 +142,22 @@ void ResponseCache::store(SharedBytes data, const std::string& url, Date storedA
     remember(Entry{std::move(data), storedAt}, url);
 }
 
+void ResponseCache::discard(const std::string& url, const SharedBytes& data) {
+    std::lock_guard lock(mutex_);
+    if (const auto found = memory_.find(url); found != memory_.end()) {
+        if (found->second.data.bytes() != data.bytes()) {
+            return;
+        }
+        memory_.erase(found);
+        std::erase(order_, url);
+    }
+    if (const auto path = file(url)) {
+        if (const auto onDisk = readEntry(*path); onDisk && onDisk->data.bytes() == data.bytes()) {
+            ::unlink(path->c_str());
+        }
+    }
+}
+
 void ResponseCache::removeAll() {
     std::lock_guard lock(mutex_);
     memory_.clear();

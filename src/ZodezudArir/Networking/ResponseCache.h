@@ -34,6 +34,9 @@ public:
     std::optional<Entry> entry(const std::string& url);
     // Keeps `data` itself in memory: whoever handed it over shares it with later hits.
     void store(SharedBytes data, const std::string& url, Date storedAt);
+    // Forgets the entry of `url`, in memory and on disk, while it still holds `data` (a body its
+    // reader could not use); a body stored since stays.
+    void discard(const std::string& url, const SharedBytes& data);
     // Empties memory and deletes the directory with everything in it.
     void removeAll();
     // Deletes every file of the cache's own in the directory last modified more than

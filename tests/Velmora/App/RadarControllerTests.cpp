@@ -5,12 +5,17 @@
 #include "Velmora/Support/Settling.h"
 #include "Velmora/Work/WorkerPool.h"
 #include "ZodezudArir/Models/CancellationError.h"
+#include "ZodezudArir/Models/DecimalText.h"
+#include "ZodezudArir/Networking/HTTPClient.h"
+#include "ZodezudArir/Networking/HTTPTransport.h"
+#include "ZodezudArir/Networking/ResponseCache.h"
 #include "ZodezudArir/Providers/RadarProviding.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,6 +27,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -249,6 +256,81 @@ private:
     bool ignoresCancellation_ = false;
 };
 
+// A fake radar whose frames go through a real HTTP client, which shares one request among the
+// callers of a frame as the live radar service does. A send waits until the test releases its
+// frame and ends cancelled then if it was stopped meanwhile, as a transfer whose cancel arrives
+// late does.
+class SharingRadar : public FakeRadar {
+public:
+    Bytes image(Date time, const MercatorBox& box, std::int64_t, std::int64_t,
+                std::stop_token stop) const override {
+        auto response = client_->get(
+            frameURL(time, box),
+            {.accept = "image/png", .allowStaleFallback = false, .useCache = false}, stop);
+        return std::move(response.data).takeBytes();
+    }
+
+    void release(int index, const Viewport& viewport, int tag) {
+        transport_->release(frameURL(frameTime(index), viewport.box), png(tag));
+    }
+
+    // Waits until `count` callers have sent a frame request or joined one that runs.
+    bool waitForCallers(std::size_t count, const std::vector<Date>& frames,
+                        const Viewport& viewport) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::size_t callers = transport_->sendCount();
+            for (const Date time : frames) {
+                const std::size_t waiting = client_->inFlightCallers(frameURL(time, viewport.box));
+                callers += waiting > 0 ? waiting - 1 : 0;
+            }
+            if (callers >= count) {
+                return true;
+            }
+            std::this_thread::yield();
+        }
+        return false;
+    }
+
+private:
+    class HeldTransport : public HTTPTransport {
+    public:
+        Reply send(const HTTPRequest& request, std::stop_token stop) override {
+            std::unique_lock lock(mutex_);
+            ++sends_;
+            changed_.wait(lock, [&] { return released_.contains(request.url); });
+            if (stop.stop_requested()) {
+                throw CancellationError();
+            }
+            return Reply{released_.at(request.url), HTTPResponse{200, {}}};
+        }
+        void release(const std::string& url, Bytes body) {
+            std::lock_guard lock(mutex_);
+            released_[url] = std::move(body);
+            changed_.notify_all();
+        }
+        std::size_t sendCount() const {
+            std::lock_guard lock(mutex_);
+            return sends_;
+        }
+
+    private:
+        mutable std::mutex mutex_;
+        std::condition_variable changed_;
+        std::map<std::string, Bytes> released_;
+        std::size_t sends_ = 0;
+    };
+
+    static std::string frameURL(Date time, const MercatorBox& box) {
+        return "https://radar.test/frame?time=" + DecimalText::integer(frameNumber(time)) +
+               "&x=" + DecimalText::fixed(box.minX, 0);
+    }
+
+    std::shared_ptr<HeldTransport> transport_ = std::make_shared<HeldTransport>();
+    std::shared_ptr<HTTPClient> client_ = std::make_shared<HTTPClient>(
+        transport_, std::make_shared<ResponseCache>(std::nullopt, 0, 0), "Velmora/test", 0);
+};
+
 // One controller over a fake radar and a manual queue. Every request a test leaves open must be
 // answered before the end, so no worker outlives the test.
 struct Harness {
@@ -257,8 +339,9 @@ struct Harness {
     std::shared_ptr<FakeRadar> radar;
     std::unique_ptr<RadarController> controller;
 
-    explicit Harness(bool available = true)
-        : radar(std::make_shared<FakeRadar>(available)),
+    explicit Harness(bool available = true) : Harness(std::make_shared<FakeRadar>(available)) {}
+    explicit Harness(std::shared_ptr<FakeRadar> fake)
+        : radar(std::move(fake)),
           controller(std::make_unique<RadarController>(radar, queue, workers)) {}
 
     ~Harness() {
@@ -305,6 +388,19 @@ struct Harness {
         controller->setViewport(viewport);
         queue->advance(0.36);
         settle();
+    }
+
+    // Applies what the workers post until `done` holds; false when it does not within a few
+    // seconds.
+    bool applyPostedUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (queue->drain(); !done(); queue->drain()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            queue->waitForPosted(1, std::chrono::milliseconds(10));
+        }
+        return true;
     }
 
     // Waits for the results of `count` answered requests and applies them.
@@ -618,6 +714,33 @@ TEST(RadarControllerTests, ANewLoadDropsTheLateResultsOfTheOneItReplaced) {
     EXPECT_EQ(tagsOf(h.controller->images()), std::vector<int>(6, 2));
     EXPECT_EQ(regionChanges, 1);
     EXPECT_EQ(h.radar->imageCalls().size(), 10u);
+}
+
+// A refresh during a frame load starts a second load of the same frames, whose requests meet
+// those of the first: cancelling the first load must not fail the second one.
+TEST(RadarControllerTests, ALoadReplacedByAnotherOfTheSameFramesStillShowsTheRegion) {
+    auto radar = std::make_shared<SharingRadar>();
+    Harness h(radar);
+    h.loadTimeline(0, 4);
+    const Viewport viewport = viewportAt(0);
+    h.controller->setViewport(viewport);
+    h.queue->advance(0.36);
+    ASSERT_TRUE(radar->waitForCallers(4, h.controller->frames(), viewport));
+
+    radar->answerTimeline(timelineOf(0, 4));
+    h.controller->refreshTimeline();
+    h.applyPosted(); // the timeline
+    h.applyPosted(); // the legend, then the second load
+    ASSERT_TRUE(radar->waitForCallers(8, h.controller->frames(), viewport));
+    for (int index = 0; index < 4; ++index) {
+        radar->release(index, viewport, 7);
+    }
+
+    ASSERT_TRUE(h.applyPostedUntil([&] { return !h.controller->loading(); }));
+    EXPECT_EQ(h.controller->displayedViewport(), viewport);
+    EXPECT_EQ(frameNumbersOf(h.controller->images()), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(tagsOf(h.controller->images()), (std::vector<int>{7, 7, 7, 7}));
+    EXPECT_EQ(h.controller->frameError(), std::nullopt);
 }
 
 TEST(RadarControllerTests, PlaybackWaitsLongerOnTheNewestFrameAndWraps) {

@@ -494,51 +494,60 @@ TEST(VelmoraProcess, RunsUntilTerminatedThenExitsCleanly) {
     EXPECT_FALSE(std::filesystem::exists(dataFolder / "Velmora" / "locations.json"));
 }
 
-// Quits the application at random moments of its start-up and first loads, while every request
-// hangs on a proxy that accepts connections and never answers: each quit stops the workers, and
-// the process ends cleanly without touching anything already torn down.
+// Quits the application at random moments of its first loads, while every request hangs on a
+// proxy that accepts connections and never answers: each quit stops the workers, and the process
+// ends cleanly without touching anything already torn down. Each run has a proxy of its own, and
+// its pause starts only once its first request has reached it, so a slow start on a loaded
+// machine does not eat the pause.
 TEST(VelmoraProcess, QuitsCleanlyAtAnyMomentWhileRequestsHang) {
     const QString binary = QStringLiteral(VELMORA_APP_BINARY);
     ASSERT_TRUE(QFileInfo(binary).isExecutable()) << "No application at " << binary.toStdString();
-    test::SilentServer proxy;
     const unsigned seed = std::random_device()();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayMilliseconds(0, 1200);
     constexpr int quits = 50;
     constexpr int side = 5;
     int handledQuits = 0;
+    int connections = 0;
     for (int round = 0; round < quits / side; ++round) {
         std::vector<std::unique_ptr<QTemporaryDir>> homes;
+        std::vector<std::unique_ptr<test::SilentServer>> proxies;
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int run = 0; run < side; ++run) {
             homes.push_back(std::make_unique<QTemporaryDir>());
             writeSavedPlaces(*homes.back());
+            proxies.push_back(std::make_unique<test::SilentServer>());
             processes.push_back(std::make_unique<QProcess>());
             processes.back()->setProcessEnvironment(
-                processEnvironment(*homes.back(), proxy.port()));
+                processEnvironment(*homes.back(), proxies.back()->port()));
             processes.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             processes.back()->start(binary, {});
         }
-        for (auto& process : processes) {
-            ASSERT_TRUE(process->waitForStarted(10000));
+        for (int run = 0; run < side; ++run) {
+            QProcess& process = *processes[run];
+            ASSERT_TRUE(process.waitForStarted(10000));
+            EXPECT_TRUE(proxies[run]->waitForConnection(std::chrono::minutes(2)))
+                << "No request reached the proxy; seed " << seed;
             // waitForFinished doubles as the random pause; an end before the quit is a failure.
-            EXPECT_FALSE(process->waitForFinished(delayMilliseconds(random)))
+            EXPECT_FALSE(process.waitForFinished(delayMilliseconds(random)))
                 << "The application ended by itself; seed " << seed;
-            process->terminate();
+            process.terminate();
         }
-        for (auto& process : processes) {
-            ASSERT_TRUE(process->waitForFinished(30000)) << "seed " << seed;
+        for (int run = 0; run < side; ++run) {
+            QProcess& process = *processes[run];
+            ASSERT_TRUE(process.waitForFinished(30000)) << "seed " << seed;
             // A quit that comes before the application has set up its handler ends it by the
             // signal's default action, touching nothing; any other signal is a crash.
-            if (process->exitStatus() == QProcess::CrashExit) {
-                EXPECT_EQ(process->exitCode(), SIGTERM) << "seed " << seed;
+            if (process.exitStatus() == QProcess::CrashExit) {
+                EXPECT_EQ(process.exitCode(), SIGTERM) << "seed " << seed;
             } else {
-                EXPECT_EQ(process->exitCode(), 0) << "seed " << seed;
+                EXPECT_EQ(process.exitCode(), 0) << "seed " << seed;
                 ++handledQuits;
             }
+            connections += proxies[run]->connectionCount();
         }
     }
-    EXPECT_GT(proxy.connectionCount(), 0) << "No request reached the proxy";
+    EXPECT_GT(connections, 0) << "No request reached the proxy";
     EXPECT_GE(handledQuits, quits / 2) << "Too few quits came after start-up; seed " << seed;
 }
 

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -15,6 +17,8 @@ namespace velmora::test {
 struct SilentServer::State {
     int listener = -1;
     std::atomic<int> connections{0};
+    std::mutex mutex;
+    std::condition_variable connected;
     std::jthread acceptor;
 };
 
@@ -40,7 +44,9 @@ SilentServer::SilentServer() : state_(std::make_unique<State>()) {
                 if (const int connection = ::accept(state->listener, nullptr, nullptr);
                     connection >= 0) {
                     accepted.push_back(connection);
+                    std::lock_guard lock(state->mutex);
                     ++state->connections;
+                    state->connected.notify_all();
                 }
             }
         }
@@ -57,6 +63,11 @@ SilentServer::~SilentServer() {
 
 int SilentServer::connectionCount() const {
     return state_->connections.load();
+}
+
+bool SilentServer::waitForConnection(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(state_->mutex);
+    return state_->connected.wait_for(lock, timeout, [this] { return state_->connections > 0; });
 }
 
 } // namespace velmora::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +18,8 @@ public:
 
     std::uint16_t port() const { return port_; }
     int connectionCount() const;
+    // Waits until a connection has come in, or `timeout` passes; false on time-out.
+    bool waitForConnection(std::chrono::milliseconds timeout) const;
 
 private:
     struct State;

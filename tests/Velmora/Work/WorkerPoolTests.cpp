@@ -69,6 +69,54 @@ TEST(WorkerPoolTests, RunsNoMoreTasksAtOnceThanItsBoundAndTheRestInTurn) {
     EXPECT_EQ(ran, 7);
 }
 
+// Background tasks hold at most their bound of threads, so the user's task starts at once while
+// background tasks still wait for their turn.
+TEST(WorkerPoolTests, BackgroundTasksLeaveThreadsForTheUsersWork) {
+    WorkerPool pool(4, 2);
+    Gate background;
+    Gate user;
+    for (int task = 0; task < 5; ++task) {
+        BackgroundTask::start(
+            pool, [&](std::stop_token stop) { background.pass(stop); },
+            WorkerPool::Lane::background);
+    }
+    ASSERT_TRUE(background.waitForWaiting(2));
+    EXPECT_EQ(pool.runningCount(), 2u);
+    EXPECT_EQ(pool.queuedCount(), 3u);
+
+    BackgroundTask::start(pool, [&](std::stop_token stop) { user.pass(stop); });
+    ASSERT_TRUE(user.waitForWaiting(1));
+    EXPECT_EQ(pool.runningCount(), 3u);
+    EXPECT_EQ(pool.queuedCount(), 3u);
+
+    user.open();
+    background.open();
+    ASSERT_TRUE(pool.waitUntilIdle(guard));
+}
+
+TEST(WorkerPoolTests, TheUsersWorkGoesBeforeEveryBackgroundTaskWaiting) {
+    WorkerPool pool(1);
+    Gate gate;
+    std::mutex mutex;
+    std::vector<int> order;
+    const auto record = [&](int task) {
+        return [&, task](std::stop_token) {
+            std::lock_guard lock(mutex);
+            order.push_back(task);
+        };
+    };
+    BackgroundTask::start(pool, [&](std::stop_token stop) { gate.pass(stop); });
+    ASSERT_TRUE(gate.waitForWaiting(1));
+    BackgroundTask::start(pool, record(1), WorkerPool::Lane::background);
+    BackgroundTask::start(pool, record(2), WorkerPool::Lane::background);
+    BackgroundTask::start(pool, record(3));
+    BackgroundTask::start(pool, record(4));
+
+    gate.open();
+    ASSERT_TRUE(pool.waitUntilIdle(guard));
+    EXPECT_EQ(order, (std::vector<int>{3, 4, 1, 2}));
+}
+
 TEST(WorkerPoolTests, ShutdownStopsRunningTasksDropsQueuedOnesAndJoins) {
     WorkerPool pool(2);
     Gate gate;

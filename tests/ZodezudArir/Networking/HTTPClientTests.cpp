@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -241,6 +242,67 @@ TEST(HTTPClientTests, ABodyThatFailsValidationIsNotStored) {
     EXPECT_EQ(response.fallbackReason, WeatherError::http(503));
 }
 
+// A cached copy the caller cannot read (a damaged file) is dropped, fresh or saved: the service is
+// asked, and a failure then comes back as itself, never as the damaged copy.
+TEST(HTTPClientTests, ACachedCopyThatFailsValidationIsDroppedAndTheServiceAsked) {
+    struct Case {
+        const char* name;
+        bool fresh;
+        FakeTransport::Answer answer;
+        std::optional<std::string> body; // else the failure below
+        std::optional<WeatherError> failure;
+    };
+    const Case cases[] = {
+        {"fresh copy, service answers", true, FakeTransport::ok("{}"), "{}", std::nullopt},
+        {"fresh copy, service offline", true,
+         FakeTransport::failure(URLError(URLError::notConnectedToInternet, "")), std::nullopt,
+         WeatherError::offline()},
+        {"saved copy, service failing", false, FakeTransport::status(503), std::nullopt,
+         WeatherError::http(503)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        const std::string damaged = "{\"properties\": {\"gridId\"";
+        h.cache->store(bytes(damaged), url, c.fresh ? h.clock.now() - 60 : h.clock.now() - 86400);
+        h.transport->answer(url, c.answer);
+        int checks = 0;
+        const HTTPClient::GetOptions options{
+            .accept = geoJSON,
+            .maxAge = maxAge,
+            .validate = [&checks](const std::vector<std::uint8_t>& data) {
+                ++checks;
+                if (text(data).back() != '}') {
+                    throw WeatherError::decoding("the document");
+                }
+            }};
+
+        if (c.body) {
+            EXPECT_EQ(text(h.client.get(url, options, {}).data), *c.body);
+            EXPECT_EQ(text(h.cache->entry(url)->data), *c.body);
+        } else {
+            EXPECT_EQ(weatherErrorOf([&] { h.client.get(url, options, {}); }), *c.failure);
+            EXPECT_FALSE(h.cache->entry(url));
+        }
+        EXPECT_EQ(h.transport->sendCount(), c.fresh || !c.failure ? 1u : 3u);
+        EXPECT_GE(checks, 1);
+    }
+}
+
+TEST(HTTPClientTests, AGoodCopyStillAnswersAfterItsCheck) {
+    Harness h;
+    h.cache->store(bytes("{}"), url, h.clock.now() - 60);
+    int checks = 0;
+    const HTTPClient::GetOptions options{
+        .accept = geoJSON,
+        .maxAge = maxAge,
+        .validate = [&checks](const std::vector<std::uint8_t>&) { ++checks; }};
+
+    EXPECT_EQ(text(h.client.get(url, options, {}).data), "{}");
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(h.transport->sendCount(), 0u);
+}
+
 TEST(HTTPClientTests, RetryDelays) {
     using Headers = std::vector<std::pair<std::string, std::string>>;
     const auto busy = [](Headers headers) { return FakeTransport::status(503, headers); };
@@ -439,8 +501,7 @@ TEST(HTTPClientTests, AlreadyCancelledCallerDoesNoWorkOfItsOwn) {
     EXPECT_EQ(h.transport->sendCount(), 0u);
     EXPECT_EQ(h.client.inFlightCallers(url), 0u);
 
-    // Not even the cache is read (at quit its hashing may already be torn down); joining a
-    // running request is still allowed.
+    // Not even the cache is read (at quit its hashing may already be torn down).
     h.cache->store(bytes("saved"), url, h.clock.now());
     EXPECT_THROW(h.get(true, true, caller.get_token()), CancellationError);
     EXPECT_EQ(text(h.get().data), "saved");
@@ -517,7 +578,51 @@ TEST(HTTPClientConcurrencyTests, JoinersShareTheFirstCallersRequest) {
     }
 }
 
-TEST(HTTPClientConcurrencyTests, CancellingTheStarterFailsEveryJoiner) {
+// Whoever is cancelled, the callers still waiting receive the answer of the one request; each
+// cancelled caller stops waiting at once.
+TEST(HTTPClientConcurrencyTests, CancellingOneCallerCancelsOnlyThatCaller) {
+    struct Case {
+        const char* name;
+        int cancelled; // 0 is the starter
+    };
+    const Case cases[] = {{"the starter", 0}, {"a joiner", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.storeOldCopy();
+        h.transport->answer(url, FakeTransport::ok("network"));
+        h.transport->hold(url);
+        std::stop_source callers[3];
+
+        std::vector<std::future<HTTPClient::Response>> results;
+        results.push_back(h.getLater(callers[0].get_token()));
+        ASSERT_TRUE(h.transport->waitForSends(1));
+        results.push_back(h.getLater(callers[1].get_token()));
+        results.push_back(h.getLater(callers[2].get_token()));
+        ASSERT_TRUE(eventually([&] { return h.client.inFlightCallers(url) == 3; }));
+        callers[c.cancelled].request_stop();
+        if (c.cancelled != 0) {
+            // The joiner is gone before the request ends.
+            ASSERT_EQ(results[c.cancelled].wait_for(5s), std::future_status::ready);
+            EXPECT_THROW(results[c.cancelled].get(), CancellationError);
+        }
+        ASSERT_TRUE(eventually([&] { return h.client.inFlightCallers(url) == 2; }));
+        h.transport->release(url);
+
+        for (int caller = 0; caller < 3; ++caller) {
+            if (caller == c.cancelled) {
+                if (c.cancelled == 0) {
+                    EXPECT_THROW(results[caller].get(), CancellationError);
+                }
+            } else {
+                EXPECT_EQ(text(results[caller].get().data), "network") << caller;
+            }
+        }
+        EXPECT_EQ(h.transport->sendCount(), 1u);
+    }
+}
+
+TEST(HTTPClientConcurrencyTests, TheRequestStopsOnceEveryCallerHasGivenUp) {
     Harness h;
     h.storeOldCopy();
     h.transport->hold(url);
@@ -526,15 +631,17 @@ TEST(HTTPClientConcurrencyTests, CancellingTheStarterFailsEveryJoiner) {
 
     auto first = h.getLater(starter.get_token());
     ASSERT_TRUE(h.transport->waitForSends(1));
-    auto second = h.getLater();
-    auto third = h.getLater(joiner.get_token());
-    ASSERT_TRUE(eventually([&] { return h.client.inFlightCallers(url) == 3; }));
+    auto second = h.getLater(joiner.get_token());
+    ASSERT_TRUE(eventually([&] { return h.client.inFlightCallers(url) == 2; }));
     starter.request_stop();
+    ASSERT_TRUE(eventually([&] { return h.client.inFlightCallers(url) == 1; }));
+    joiner.request_stop();
 
+    // The held send ends only through its cancellation; no saved copy comes back.
     EXPECT_THROW(first.get(), CancellationError);
     EXPECT_THROW(second.get(), CancellationError);
-    EXPECT_THROW(third.get(), CancellationError);
     EXPECT_EQ(h.transport->sendCount(), 1u);
+    EXPECT_EQ(h.client.inFlightCallers(url), 0u);
 
     // The next miss starts a request of its own.
     h.transport->release(url);
@@ -543,26 +650,20 @@ TEST(HTTPClientConcurrencyTests, CancellingTheStarterFailsEveryJoiner) {
     EXPECT_EQ(h.transport->sendCount(), 2u);
 }
 
-TEST(HTTPClientConcurrencyTests, CancellingAJoinerChangesNothing) {
+TEST(HTTPClientConcurrencyTests, AnAlreadyCancelledCallerJoinsNoRunningRequest) {
     Harness h;
     h.transport->answer(url, FakeTransport::ok("network"));
     h.transport->hold(url);
-    std::stop_source joiner;
     std::stop_source lateJoiner;
     lateJoiner.request_stop();
 
     auto first = h.getLater();
     ASSERT_TRUE(h.transport->waitForSends(1));
-    auto second = h.getLater(joiner.get_token());
-    auto third = h.getLater(lateJoiner.get_token());
-    ASSERT_TRUE(eventually([&] { return h.client.inFlightCallers(url) == 3; }));
-    joiner.request_stop();
-    EXPECT_EQ(second.wait_for(50ms), std::future_status::timeout);
+    EXPECT_THROW(h.get(true, true, lateJoiner.get_token()), CancellationError);
+    EXPECT_EQ(h.client.inFlightCallers(url), 1u);
     h.transport->release(url);
 
     EXPECT_EQ(text(first.get().data), "network");
-    EXPECT_EQ(text(second.get().data), "network");
-    EXPECT_EQ(text(third.get().data), "network");
     EXPECT_EQ(h.transport->sendCount(), 1u);
 }
 

@@ -260,6 +260,21 @@ TEST_F(ResponseCacheTests, PruneNeverFollowsACacheFolderThatIsALink) {
     EXPECT_EQ(readFile(target / "notes.txt"), "notes");
 }
 
+TEST_F(ResponseCacheTests, DiscardForgetsOnlyTheBodyItWasGiven) {
+    ResponseCache cache(directory, 400, week);
+    cache.store(bytes("damaged"), a, now);
+    cache.store(bytes("newer"), b, now);
+
+    cache.discard(a, bytes("damaged"));
+    cache.discard(b, bytes("damaged"));
+
+    EXPECT_FALSE(cache.entry(a));
+    EXPECT_FALSE(ResponseCache(directory, 400, week).entry(a));
+    ASSERT_TRUE(cache.entry(b));
+    EXPECT_EQ(text(cache.entry(b)->data), "newer");
+    EXPECT_EQ(files().size(), 1u);
+}
+
 TEST_F(ResponseCacheTests, RemoveAllEmptiesBothLevelsAndTheNextStoreRecreatesTheFolder) {
     ResponseCache cache(directory, 400, week);
     cache.store(bytes("body"), a, now);

@@ -106,7 +106,9 @@ TEST(NCEPRadarServiceTests, CapabilitiesFailures) {
         {"server error without a saved copy", std::nullopt, FakeTransport::status(503),
          WeatherError::http(503)},
         {"not found", handMadeCapabilities(), FakeTransport::status(404), WeatherError::http(404)},
-        {"saved copy without times", capabilitiesWithoutTime, FakeTransport::status(503), noTimes},
+        // A saved copy that cannot be read is dropped: the failure comes back as itself.
+        {"saved copy without times", capabilitiesWithoutTime, FakeTransport::status(503),
+         WeatherError::http(503)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

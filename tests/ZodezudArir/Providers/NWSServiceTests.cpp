@@ -152,8 +152,9 @@ TEST(NWSServiceTests, SavedCopyAfterAFailureCarriesTheFailureAndItsStoredTime) {
     EXPECT_EQ(point.fallbackReason, WeatherError::http(500));
 }
 
-TEST(NWSServiceTests, SavedCopyThatDoesNotDecodeReportsTheDecodingError) {
-    // Such a copy comes only from an older cache: bodies that do not decode are never stored.
+TEST(NWSServiceTests, SavedCopyThatDoesNotDecodeIsDroppedAndTheFailureReported) {
+    // Such a copy comes only from an older cache or a damaged file: bodies that do not decode are
+    // never stored.
     NWSServiceHarness harness;
     const auto cache = std::make_shared<ResponseCache>(std::nullopt, 100, 1e9);
     cache->store(bytes("<html>"), pointURL, harness.clock.now() - 2 * 86400);
@@ -166,8 +167,25 @@ TEST(NWSServiceTests, SavedCopyThatDoesNotDecodeReportsTheDecodingError) {
     EXPECT_EQ(weatherErrorOf([&] {
                   service.pointInfo({42.8864, -78.8784}, {});
               }),
-              WeatherError::decoding("the location lookup"));
+              WeatherError::http(503));
     EXPECT_EQ(harness.transport->sendCount(), 1u);
+    EXPECT_FALSE(cache->entry(pointURL));
+}
+
+// A damaged cache file that is still young is no answer: the service is asked at once.
+TEST(NWSServiceTests, AFreshCopyThatDoesNotDecodeIsDroppedAndTheServiceAsked) {
+    NWSServiceHarness harness;
+    const auto cache = std::make_shared<ResponseCache>(std::nullopt, 100, 1e9);
+    cache->store(bytes("{\"properties\": {\"grid"), pointURL, harness.clock.now() - 60);
+    const NWSService service(std::make_shared<HTTPClient>(harness.transport, cache, "Velmora tests",
+                                                          0, harness.sleep.function(),
+                                                          harness.clock.function()),
+                             harness.clock.function());
+    harness.serve(pointURL, pointsDocument);
+
+    EXPECT_EQ(service.pointInfo({42.8864, -78.8784}, {}).value, buffaloPoint());
+    EXPECT_EQ(harness.transport->sendCount(), 1u);
+    EXPECT_EQ(text(cache->entry(pointURL)->data), pointsDocument);
 }
 
 TEST(NWSServiceTests, ABodyThatDoesNotDecodeLeavesTheLastGoodCopyForTheFallback) {
