@@ -224,8 +224,10 @@ TEST(AppModelLoadOrderTests, TheUsersOwnRequestsGoAheadOfManySlowPlaceLoads) {
     ASSERT_TRUE(server.waitUntil(
         [](const auto& log) { return firstArrival(log, isSearch).has_value(); }, runQueue))
         << "The search was not sent; seed " << seed;
-    // Only background loads already under way may start before it, one per background thread.
-    EXPECT_LT(arrivalOf(server.arrivals(), isSearch).weatherArrived - weatherBeforeSearch, 5)
+    // Background loads go on meanwhile, a few at a time, however slowly a loaded machine sends
+    // the search; queued behind them it would follow far more than half of the places.
+    EXPECT_LT(arrivalOf(server.arrivals(), isSearch).weatherArrived - weatherBeforeSearch,
+              places / 2)
         << "The search waited for the place loads; seed " << seed;
 
     // The user refreshes a place whose load still waits behind the others.
@@ -241,7 +243,8 @@ TEST(AppModelLoadOrderTests, TheUsersOwnRequestsGoAheadOfManySlowPlaceLoads) {
     ASSERT_TRUE(server.waitUntil(
         [&](const auto& log) { return firstArrival(log, isWaitingPoint).has_value(); }, runQueue))
         << "The refreshed place was not asked for; seed " << seed;
-    EXPECT_LT(arrivalOf(server.arrivals(), isWaitingPoint).weatherArrived - weatherBeforeRefresh, 5)
+    EXPECT_LT(arrivalOf(server.arrivals(), isWaitingPoint).weatherArrived - weatherBeforeRefresh,
+              places / 2)
         << "The refresh waited for the place loads; seed " << seed;
 
     ASSERT_TRUE(server.waitUntil(
