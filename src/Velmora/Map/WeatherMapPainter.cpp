@@ -84,6 +84,41 @@ void WeatherMapPainter::paintMarkers(QPainter& painter, const MapCamera& camera,
     }
 }
 
+namespace {
+
+constexpr double calloutPadding = 8;
+constexpr double calloutMaxWidth = 320;
+constexpr int calloutTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+QFont calloutTitleFont() {
+    QFont font = QGuiApplication::font();
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+// The wrapped text's rectangle at `top`, no wider than `width`.
+QRectF wrappedText(const QFont& font, const QString& text, double top, double width) {
+    const QRectF bounds =
+        QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), calloutTextFlags, text);
+    return {calloutPadding, top, width, std::ceil(bounds.height())};
+}
+
+} // namespace
+
+WeatherMapPainter::CalloutLayout WeatherMapPainter::calloutLayout(const QString& title,
+                                                                  const QString& subtitle) {
+    const QFont titleFont = calloutTitleFont();
+    const QFont subtitleFont = QGuiApplication::font();
+    const double widest = std::max(QFontMetricsF(titleFont).horizontalAdvance(title),
+                                   QFontMetricsF(subtitleFont).horizontalAdvance(subtitle));
+    const double width = std::ceil(std::min(calloutMaxWidth - 2 * calloutPadding, widest));
+    CalloutLayout layout;
+    layout.title = wrappedText(titleFont, title, calloutPadding, width);
+    layout.subtitle = wrappedText(subtitleFont, subtitle, layout.title.bottom(), width);
+    layout.size = QSizeF(width + 2 * calloutPadding, layout.subtitle.bottom() + calloutPadding);
+    return layout;
+}
+
 void WeatherMapPainter::paintCallout(QPainter& painter, const MapCamera& camera,
                                      const WeatherMapLayers& layers, const std::string& reportID) {
     const auto& reports = layers.reports();
@@ -92,20 +127,11 @@ void WeatherMapPainter::paintCallout(QPainter& painter, const MapCamera& camera,
     if (report == reports.end()) {
         return;
     }
-    QFont titleFont = QGuiApplication::font();
-    titleFont.setWeight(QFont::DemiBold);
-    const QFont subtitleFont = QGuiApplication::font();
-    const QFontMetricsF titleMetrics(titleFont);
-    const QFontMetricsF subtitleMetrics(subtitleFont);
-    constexpr double padding = 8;
-    const double width =
-        std::min(320.0, std::max(titleMetrics.horizontalAdvance(report->title),
-                                 subtitleMetrics.horizontalAdvance(report->subtitle)) +
-                            2 * padding);
-    const double height = titleMetrics.height() + subtitleMetrics.height() + 2 * padding;
+    const CalloutLayout layout = calloutLayout(report->title, report->subtitle);
     const QPointF tip =
         camera.screenPoint(report->point) + QPointF(0, report->sprite.balloon.top() - 4);
-    const QRectF box(tip.x() - width / 2, tip.y() - height, width, height);
+    const QRectF box(QPointF(tip.x() - layout.size.width() / 2, tip.y() - layout.size.height()),
+                     layout.size);
 
     const QPalette palette = QGuiApplication::palette();
     painter.save();
@@ -114,16 +140,10 @@ void WeatherMapPainter::paintCallout(QPainter& painter, const MapCamera& camera,
     painter.setBrush(palette.color(QPalette::Base));
     painter.drawRoundedRect(box, 8, 8);
     painter.setPen(palette.color(QPalette::Text));
-    const QRectF text = box.adjusted(padding, padding, -padding, -padding);
-    painter.setFont(titleFont);
-    painter.drawText(QRectF(text.topLeft(), QSizeF(text.width(), titleMetrics.height())),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(report->title, Qt::ElideRight, text.width()));
-    painter.setFont(subtitleFont);
-    painter.drawText(QRectF(text.left(), text.top() + titleMetrics.height(), text.width(),
-                            subtitleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     subtitleMetrics.elidedText(report->subtitle, Qt::ElideRight, text.width()));
+    painter.setFont(calloutTitleFont());
+    painter.drawText(layout.title.translated(box.topLeft()), calloutTextFlags, report->title);
+    painter.setFont(QGuiApplication::font());
+    painter.drawText(layout.subtitle.translated(box.topLeft()), calloutTextFlags, report->subtitle);
     painter.restore();
 }
 

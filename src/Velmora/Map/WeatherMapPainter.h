@@ -37,6 +37,15 @@ public:
     static std::vector<TileKey> visibleTiles(const MapCamera& camera);
     static int tileZoom(const MapCamera& camera);
 
+    // Where a storm report's callout puts its texts, from the box's top left: at most 320 wide,
+    // each text wrapped to as many lines as it needs, so no part of a report is cut off.
+    struct CalloutLayout {
+        QSizeF size;
+        QRectF title;
+        QRectF subtitle;
+    };
+    static CalloutLayout calloutLayout(const QString& title, const QString& subtitle);
+
     bool isDrawingInBackground() const {
         return outlines_.isDrawing() || base_.isDrawing() || radar_.isDrawing();
     }

@@ -1,5 +1,6 @@
 #include "Velmora/Map/MapProjection.h"
 #include "Velmora/Map/WeatherMapLayers.h"
+#include "Velmora/Map/WeatherMapPainter.h"
 #include "Velmora/Map/WeatherMapView.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Theme/Theme.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -389,6 +392,28 @@ TEST_F(WeatherMapViewTests, MarkerClicksSelectPlacesEveryTimeAndNoAlert) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&map, &escape);
     EXPECT_FALSE(map.calloutReportID());
+}
+
+// A report too long for one line of the callout wraps within its width instead of being cut.
+TEST(WeatherMapCallout, ALongReportWrapsWithinTheCalloutInsteadOfBeingCut) {
+    const QString title = QStringLiteral("14.5 in snow");
+    const QString shortLine = QStringLiteral("Buffalo · Wed 9:21 AM · Public");
+    const QString longLine =
+        QStringLiteral("Orchard Park 2 SSE · Wed 9:21 AM · TRAINED SPOTTER with a long "
+                       "remark on how the band settled over the Southtowns");
+    const auto oneLine = WeatherMapPainter::calloutLayout(title, shortLine);
+    const auto wrapped = WeatherMapPainter::calloutLayout(title, longLine);
+
+    EXPECT_LE(wrapped.size.width(), 320);
+    EXPECT_GT(wrapped.subtitle.height(), 2 * oneLine.subtitle.height() - 1);
+    EXPECT_GE(wrapped.size.height(), wrapped.subtitle.bottom());
+    // The whole text fits the rectangle it is drawn in.
+    const QRectF needed =
+        QFontMetricsF(QGuiApplication::font())
+            .boundingRect(QRectF(QPointF(), QSizeF(wrapped.subtitle.width(), 1e6)),
+                          Qt::AlignLeft | Qt::TextWordWrap, longLine);
+    EXPECT_LE(needed.width(), wrapped.subtitle.width());
+    EXPECT_LE(needed.height(), wrapped.subtitle.height());
 }
 
 TEST_F(WeatherMapViewTests, DragMovesTheMapWithoutSelecting) {
