@@ -281,14 +281,25 @@ TEST(VelmoraApp, FileMenuEndsWithQuitAfterTheSettings) {
 
 // Every window takes Ctrl+Q, also a sheet that blocks the main window and its menu bar; a quit
 // with the welcome sheet up leaves onboarding undone.
+
+// The sheet of that name once it is presented: a sheet waits until its window is on screen, which
+// a busy X server reports late. Null when it does not come within a generous bound.
+QDialog* presentedSheet(VelmoraApp& app, const char* name) {
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    QDialog* sheet = nullptr;
+    while ((sheet = app.mainWindow().findChild<QDialog*>(QString::fromLatin1(name))) == nullptr &&
+           std::chrono::steady_clock::now() < giveUpAt) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    test::drainEvents();
+    return sheet;
+}
+
 TEST(VelmoraApp, ControlQQuitsFromEveryWindow) {
     struct Case {
         const char* name;
         bool onboarded;
         std::function<QWidget*(VelmoraApp&)> open;
-    };
-    const auto sheet = [](VelmoraApp& app, const char* name) {
-        return app.mainWindow().findChild<QDialog*>(QString::fromLatin1(name));
     };
     const Case cases[] = {
         {"main window", true, [](VelmoraApp& app) { return &app.mainWindow(); }},
@@ -297,22 +308,23 @@ TEST(VelmoraApp, ControlQQuitsFromEveryWindow) {
              app.showSettings();
              return &app.settingsWindow();
          }},
-        {"welcome sheet", false, [&](VelmoraApp& app) { return sheet(app, "welcomeSheet"); }},
+        {"welcome sheet", false,
+         [](VelmoraApp& app) { return presentedSheet(app, "welcomeSheet"); }},
         {"add-location sheet", true,
-         [&](VelmoraApp& app) {
+         [](VelmoraApp& app) {
              app.model().setShowAddLocation(true);
-             return sheet(app, "addLocationSheet");
+             return presentedSheet(app, "addLocationSheet");
          }},
         {"rename sheet", true,
-         [&](VelmoraApp& app) {
+         [](VelmoraApp& app) {
              app.model().setRenamingLocation(test::savedPlace("Buffalo", test::buffalo));
-             return sheet(app, "renameSheet");
+             return presentedSheet(app, "renameSheet");
          }},
         {"alert sheet", true,
-         [&](VelmoraApp& app) {
+         [](VelmoraApp& app) {
              app.model().setPresentedAlert(
                  test::activeAlert("alert-1", "Lake Effect Snow Warning"));
-             return sheet(app, "alertSheet");
+             return presentedSheet(app, "alertSheet");
          }},
     };
     for (const Case& c : cases) {
@@ -336,18 +348,21 @@ TEST(VelmoraApp, ControlQQuitsFromEveryWindow) {
 TEST(VelmoraApp, SheetsAreTitledByWhatTheyAre) {
     Application first(false);
     test::drainEvents();
-    const auto* welcome = first.app->mainWindow().findChild<QDialog*>("welcomeSheet");
+    const QDialog* welcome = presentedSheet(*first.app, "welcomeSheet");
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome->windowTitle(), "Welcome to Velmora");
 
     Application application;
-    RootView& window = application.app->mainWindow();
     application.app->model().setShowAddLocation(true);
+    const QDialog* addLocation = presentedSheet(*application.app, "addLocationSheet");
+    ASSERT_NE(addLocation, nullptr);
+    EXPECT_EQ(addLocation->windowTitle(), "Add Location");
+    application.app->model().setShowAddLocation(false);
     application.app->model().setPresentedAlert(
         test::activeAlert("alert-1", "Lake Effect Snow Warning"));
-    test::drainEvents();
-    EXPECT_EQ(window.findChild<QDialog*>("addLocationSheet")->windowTitle(), "Add Location");
-    EXPECT_EQ(window.findChild<QDialog*>("alertSheet")->windowTitle(), "Lake Effect Snow Warning");
+    const QDialog* alert = presentedSheet(*application.app, "alertSheet");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), "Lake Effect Snow Warning");
 }
 
 // The settings window opens over the main window and closes by Escape or Ctrl+W.
