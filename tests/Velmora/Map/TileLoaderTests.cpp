@@ -10,6 +10,7 @@
 #include "ZodezudArir/Networking/CurlTransport.h"
 #include "ZodezudArir/Networking/ResponseCache.h"
 #include "ZodezudArir/Store/AppSettings.h"
+#include "ZodezudArir/Support/HTTPLibRaces.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -28,12 +29,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libcpp-httplib.so\n";
-}
-#endif
 
 namespace velmora {
 namespace {

@@ -1,6 +1,7 @@
 #include "ZodezudArir/Networking/CurlTransport.h"
 #include "ZodezudArir/Networking/URLError.h"
 #include "ZodezudArir/Support/Bytes.h"
+#include "ZodezudArir/Support/HTTPLibRaces.h"
 #include "ZodezudArir/Support/TemporaryFolder.h"
 
 #include <chrono>
@@ -17,14 +18,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__SANITIZE_THREAD__)
-// The test server's library is not built with ThreadSanitizer, so the synchronisation inside
-// it is invisible to the sanitizer; only races in our own code are of interest here.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libcpp-httplib.so\n";
-}
-#endif
 
 namespace velmora {
 namespace {

@@ -3,6 +3,7 @@
 #include "ZodezudArir/Networking/HTTPClient.h"
 #include "ZodezudArir/Networking/URLError.h"
 #include "ZodezudArir/Support/Bytes.h"
+#include "ZodezudArir/Support/HTTPLibRaces.h"
 #include "ZodezudArir/Support/WeatherErrorOf.h"
 
 #include <algorithm>
@@ -19,14 +20,6 @@
 #include <thread>
 #include <unistd.h>
 #include <zlib.h>
-
-#if defined(__SANITIZE_THREAD__)
-// The test server's library is not built with ThreadSanitizer, so the synchronisation inside
-// it is invisible to the sanitizer; only races in our own code are of interest here.
-extern "C" const char* __tsan_default_suppressions() {
-    return "race:libcpp-httplib.so\n";
-}
-#endif
 
 namespace velmora {
 namespace {
