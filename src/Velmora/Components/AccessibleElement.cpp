@@ -1,5 +1,7 @@
 #include "Velmora/Components/AccessibleElement.h"
 
+#include "Velmora/Components/AccessibleFactory.h"
+
 #include <QAccessibleWidget>
 
 namespace velmora {
@@ -16,23 +18,11 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 
-QAccessibleInterface* childlessInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("velmora::AccessibleElement") && object->isWidgetType()) {
-        return new ChildlessInterface(static_cast<AccessibleElement*>(object));
-    }
-    return nullptr;
-}
-
-void installChildlessInterface() {
-    static const bool installed = (QAccessible::installFactory(&childlessInterface), true);
-    (void)installed;
-}
-
 } // namespace
 
 AccessibleElement::AccessibleElement(QAccessible::Role role, QWidget* parent)
     : QWidget(parent), role_(role) {
-    installChildlessInterface();
+    AccessibleFactory<AccessibleElement, ChildlessInterface>::install();
 }
 
 } // namespace velmora

@@ -1,8 +1,9 @@
 #include "Velmora/Components/SectionHeader.h"
 
+#include "Velmora/Components/AccessibleFactory.h"
+#include "Velmora/Components/SymbolView.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
-#include "Velmora/Components/SymbolView.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -14,17 +15,12 @@
 namespace velmora {
 namespace {
 
-QAccessibleInterface* headingInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("velmora::SectionHeader") && object->isWidgetType()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Heading);
-    }
-    return nullptr;
-}
-
-void installHeadingInterface() {
-    static const bool installed = (QAccessible::installFactory(&headingInterface), true);
-    (void)installed;
-}
+// A section title is a heading for assistive technologies.
+class HeadingInterface : public QAccessibleWidget {
+public:
+    explicit HeadingInterface(SectionHeader* header)
+        : QAccessibleWidget(header, QAccessible::Heading) {}
+};
 
 } // namespace
 
@@ -32,7 +28,7 @@ SectionHeader::SectionHeader(QWidget* parent) : SectionHeader(Content{}, parent)
 
 SectionHeader::SectionHeader(Content content, QWidget* parent)
     : QWidget(parent), symbol_(new SymbolView(this)), title_(new QLabel(this)) {
-    installHeadingInterface();
+    AccessibleFactory<SectionHeader, HeadingInterface>::install();
     const QFont headline = textFont(TextStyle::headline);
     symbol_->setObjectName(QStringLiteral("symbol"));
     symbol_->setGlyphSize(QFontMetrics(headline).height());

@@ -1,5 +1,6 @@
 #include "Velmora/Components/ValueRow.h"
 
+#include "Velmora/Components/AccessibleFactory.h"
 #include "Velmora/Components/SymbolView.h"
 #include "Velmora/Components/WrappingLabel.h"
 #include "Velmora/Theme/TextStyle.h"
@@ -30,18 +31,6 @@ public:
     }
 };
 
-QAccessibleInterface* valueRowInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("velmora::ValueRow") && object->isWidgetType()) {
-        return new ValueRowInterface(static_cast<ValueRow*>(object));
-    }
-    return nullptr;
-}
-
-void installValueRowInterface() {
-    static const bool installed = (QAccessible::installFactory(&valueRowInterface), true);
-    (void)installed;
-}
-
 QLabel* wrappingLabel(QWidget* parent, const char* name) {
     return new WrappingLabel(parent, name);
 }
@@ -53,7 +42,7 @@ ValueRow::ValueRow(QWidget* parent) : ValueRow(Content{}, parent) {}
 ValueRow::ValueRow(Content content, QWidget* parent)
     : QWidget(parent), symbol_(new SymbolView(this)), label_(wrappingLabel(this, "label")),
       value_(wrappingLabel(this, "value")), note_(wrappingLabel(this, "note")) {
-    installValueRowInterface();
+    AccessibleFactory<ValueRow, ValueRowInterface>::install();
     constexpr int symbolColumnWidth = 18;
     symbol_->setObjectName(QStringLiteral("symbol"));
     symbol_->setGlyphSize(std::min(symbolColumnWidth, QFontMetrics(label_->font()).height()));

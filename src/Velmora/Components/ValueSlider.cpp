@@ -1,5 +1,6 @@
 #include "Velmora/Components/ValueSlider.h"
 
+#include "Velmora/Components/AccessibleFactory.h"
 #include "Velmora/Theme/FocusRing.h"
 
 #include <QAccessible>
@@ -41,22 +42,10 @@ private:
     ValueSlider* slider() const { return static_cast<ValueSlider*>(widget()); }
 };
 
-QAccessibleInterface* valueSliderInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("velmora::ValueSlider") && object->isWidgetType()) {
-        return new ValueSliderInterface(static_cast<ValueSlider*>(object));
-    }
-    return nullptr;
-}
-
-void installValueSliderInterface() {
-    static const bool installed = (QAccessible::installFactory(&valueSliderInterface), true);
-    (void)installed;
-}
-
 } // namespace
 
 ValueSlider::ValueSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
-    installValueSliderInterface();
+    AccessibleFactory<ValueSlider, ValueSliderInterface>::install();
     setFocusPolicy(Qt::StrongFocus);
 }
 
