@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 // On a real X server Qt's accessibility bridge keeps a D-Bus buffer until exit, which is not ours
@@ -31,6 +32,9 @@ public:
         }
     }
     void TearDown() override {
+        // Qt scales large images on its global thread pool: those threads end here, before the
+        // application they belong to, rather than racing the program's exit.
+        QThreadPool::globalInstance()->waitForDone();
         delete application_;
         application_ = nullptr;
     }
