@@ -1,5 +1,7 @@
 #include "Velmora/Support/QtTestApplication.h"
 
+#include "Velmora/Work/WorkerPool.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QThreadPool>
@@ -32,8 +34,9 @@ public:
         }
     }
     void TearDown() override {
-        // Qt scales large images on its global thread pool: those threads end here, before the
-        // application they belong to, rather than racing the program's exit.
+        // Workers paint (the radar is scaled in the background) and Qt scales large images on its
+        // global thread pool: both end here, before the application they paint with, as in main.
+        WorkerPool::shared()->shutdown();
         QThreadPool::globalInstance()->waitForDone();
         delete application_;
         application_ = nullptr;
