@@ -72,39 +72,22 @@ ObservationProps readProps(NWSDocumentValue value) {
     return props;
 }
 
-// The document's records, before the time is required.
-struct ObservationRecord {
-    ObservationProps props;
-    std::optional<GeoJSONGeometry> geometry;
-};
-
-ObservationRecord readObservation(NWSDocumentValue document) {
-    std::optional<ObservationProps> props;
-    std::optional<GeoJSONGeometry> geometry;
-    document.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
-        if (key == "properties") {
-            props = member.optional(readProps);
-        } else if (key == "geometry") {
-            geometry = member.optionalGeometry();
-        } else {
-            return false;
-        }
-        return true;
-    });
-    return ObservationRecord{.props = required(std::move(props)), .geometry = std::move(geometry)};
+Feature<ObservationProps> readObservation(NWSDocumentValue document) {
+    return readFeature(document, readProps);
 }
 
-StationObservation makeObservation(ObservationRecord record) {
-    const auto timestamp = date(record.props.timestamp);
+// The time is required only once the whole document is read.
+StationObservation makeObservation(Feature<ObservationProps> record) {
+    const auto timestamp = date(record.properties.timestamp);
     if (!timestamp) {
         throw WeatherError::decoding("the observation time");
     }
-    auto observation = std::move(record.props.values);
-    observation.stationID = stationID(record.props);
-    observation.stationName = ownedText(record.props.stationName);
+    auto observation = std::move(record.properties.values);
+    observation.stationID = stationID(record.properties);
+    observation.stationName = ownedText(record.properties.stationName);
     observation.stationCoordinate = record.geometry ? record.geometry->point : std::nullopt;
     observation.timestamp = *timestamp;
-    observation.textDescription = presentWeather(record.props.textDescription);
+    observation.textDescription = presentWeather(record.properties.textDescription);
     return observation;
 }
 

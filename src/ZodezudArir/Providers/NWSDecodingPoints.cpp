@@ -125,24 +125,12 @@ StationProps readStationProps(NWSDocumentValue value) {
     return props;
 }
 
-Station readStation(NWSDocumentValue feature) {
-    std::optional<StationProps> props;
-    std::optional<GeoJSONGeometry> geometry;
-    feature.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
-        if (key == "properties") {
-            props = member.optional(readStationProps);
-        } else if (key == "geometry") {
-            geometry = member.optionalGeometry();
-        } else {
-            return false;
-        }
-        return true;
-    });
-    const auto read = required(props);
+Station readStation(NWSDocumentValue value) {
+    const auto feature = readFeature(value, readStationProps);
     return Station{
-        .id = std::string(required(read.id)),
-        .name = ownedText(read.name),
-        .coordinate = geometry ? geometry->point : std::nullopt,
+        .id = std::string(required(feature.properties.id)),
+        .name = ownedText(feature.properties.name),
+        .coordinate = feature.geometry ? feature.geometry->point : std::nullopt,
     };
 }
 

@@ -131,6 +131,31 @@ bool readMember(const std::pair<std::string_view, Field Record::*> (&table)[size
     return false;
 }
 
+// A GeoJSON feature: its "properties", which it must have, and its "geometry".
+template <class Properties> struct Feature {
+    Properties properties;
+    std::optional<GeoJSONGeometry> geometry;
+};
+
+// The feature with its properties as `read` makes them. A member given twice counts as it is
+// given last.
+template <class Read> auto readFeature(NWSDocumentValue feature, Read&& read) {
+    using Properties = decltype(read(feature));
+    std::optional<Properties> properties;
+    std::optional<GeoJSONGeometry> geometry;
+    feature.forEachMember([&](std::string_view key, NWSDocumentValue& member) {
+        if (key == "properties") {
+            properties = member.optional(read);
+        } else if (key == "geometry") {
+            geometry = member.optionalGeometry();
+        } else {
+            return false;
+        }
+        return true;
+    });
+    return Feature<Properties>{required(std::move(properties)), std::move(geometry)};
+}
+
 // A record's text copied out of the document.
 inline std::optional<std::string> ownedText(std::optional<std::string_view> text) {
     return text ? std::optional<std::string>(*text) : std::nullopt;
