@@ -190,7 +190,7 @@ HTTPClient::Response HTTPClient::runSharedFetch(const std::string& url, const Ge
         // A cancelled starter gives up like any caller; the request goes on for the others.
         std::stop_callback giveUpOnCancel(stop, [&] {
             starterGaveUp = true;
-            giveUp(url, shared);
+            giveUp(std::unique_lock(mutex_), url, shared);
         });
         try {
             response = fetch(url, options, shared->stop.get_token());
@@ -216,11 +216,7 @@ HTTPClient::Response HTTPClient::awaitSharedFetch(const std::string& url, std::s
                                                   const std::shared_ptr<SharedFetch>& shared) {
     std::unique_lock lock(mutex_);
     if (!shared->changed.wait(lock, stop, [&shared] { return shared->ended; })) {
-        const bool last = leaveLocked(url, shared);
-        lock.unlock();
-        if (last) {
-            shared->stop.request_stop();
-        }
+        giveUp(std::move(lock), url, shared);
         throw CancellationError();
     }
     --shared->waiting;
@@ -228,8 +224,9 @@ HTTPClient::Response HTTPClient::awaitSharedFetch(const std::string& url, std::s
     return outcomeOf(*shared);
 }
 
-void HTTPClient::giveUp(const std::string& url, const std::shared_ptr<SharedFetch>& shared) {
-    std::unique_lock lock(mutex_);
+// Takes the held lock: the caller leaves, and the request stops when it was the last one waiting.
+void HTTPClient::giveUp(std::unique_lock<std::mutex> lock, const std::string& url,
+                        const std::shared_ptr<SharedFetch>& shared) {
     const bool last = leaveLocked(url, shared);
     lock.unlock();
     if (last) {

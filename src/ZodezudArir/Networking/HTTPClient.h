@@ -97,7 +97,8 @@ private:
                             const std::shared_ptr<SharedFetch>& shared);
     Response awaitSharedFetch(const std::string& url, std::stop_token stop,
                               const std::shared_ptr<SharedFetch>& shared);
-    void giveUp(const std::string& url, const std::shared_ptr<SharedFetch>& shared);
+    void giveUp(std::unique_lock<std::mutex> lock, const std::string& url,
+                const std::shared_ptr<SharedFetch>& shared);
     bool leaveLocked(const std::string& url, const std::shared_ptr<SharedFetch>& shared);
     void forgetLocked(const std::string& url, const std::shared_ptr<SharedFetch>& shared);
     static Response outcomeOf(const SharedFetch& shared);
