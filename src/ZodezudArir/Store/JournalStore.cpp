@@ -92,14 +92,6 @@ bool isSafeFileName(const std::string& name) {
            name.find("..") == std::string::npos && name.front() != '.';
 }
 
-// The subfolder `name` of the open folder `parent`; -1 when it can't be opened or is a link.
-int openSubfolder(int parent, const std::string& name) {
-    if (parent < 0) {
-        return -1;
-    }
-    return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
 } // namespace
 
 const char* JournalStore::PhotoError::what() const noexcept {
@@ -145,8 +137,9 @@ int JournalStore::removeOrphanPhotos(const std::vector<StormEntry>& keeping) con
     // a link leads elsewhere, and nothing there is ours.
     const FileDescriptor dataFolder(StoreFiles::openFolderNotFollowing(directory_.parent_path()));
     const FileDescriptor journalFolder(
-        openSubfolder(dataFolder.get(), directory_.filename().string()));
-    const FileDescriptor photosFolder(openSubfolder(journalFolder.get(), "Photos"));
+        StoreFiles::openFolderNotFollowing(dataFolder.get(), directory_.filename().string()));
+    const FileDescriptor photosFolder(
+        StoreFiles::openFolderNotFollowing(journalFolder.get(), "Photos"));
     if (!photosFolder.isOpen() || !holdsNoSetAsideJournal(journalFolder.get())) {
         return 0;
     }

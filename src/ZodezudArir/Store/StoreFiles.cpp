@@ -170,6 +170,10 @@ int openFolderNotFollowing(const std::filesystem::path& folder) {
     return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+int openFolderNotFollowing(int parent, const std::string& name) {
+    return ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 std::optional<std::vector<std::string>> itemNames(int folder) {
     // The listing owns a copy, so closing it leaves `folder` open.
     const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);

@@ -27,6 +27,8 @@ void removeStaleTemporaries(const std::filesystem::path& file);
 // Opens `folder` for listing; -1 when it can't be opened or is a link (leading elsewhere, so
 // nothing in it is ours), errno then telling why.
 int openFolderNotFollowing(const std::filesystem::path& folder);
+// The same for the folder `name` in the open folder `parent`; -1 also when `parent` is.
+int openFolderNotFollowing(int parent, const std::string& name);
 
 // The names of the items directly in the open folder `folder`, "." and ".." left out; none when
 // it can't be listed.
