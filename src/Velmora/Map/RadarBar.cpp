@@ -384,8 +384,14 @@ void RadarBar::refreshSlider() {
 void RadarBar::refreshLegend() {
     const auto& legend = radar_.legend();
     legend_->setVisible(legend.has_value());
-    if (legend) {
-        legendImage_->setPixmap(legendPixmap(*legend, legendMaximumHeight, devicePixelRatioF()));
+    if (!legend) {
+        return;
+    }
+    // A radar step leaves the legend as it is: it is scaled anew only for a new image or screen.
+    const std::pair shown(legend->cacheKey(), devicePixelRatioF());
+    if (shown != shownLegend_) {
+        legendImage_->setPixmap(legendPixmap(*legend, legendMaximumHeight, shown.second));
+        shownLegend_ = shown;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <functional>
 #include <string>
+#include <utility>
 
 class QLabel;
 class QProgressBar;
@@ -87,6 +88,8 @@ private:
     QWidget* legend_ = nullptr;
     QLabel* legendImage_ = nullptr;
     QLabel* legendCaption_ = nullptr;
+    // The legend image and pixel ratio the legend's pixmap was made for.
+    std::pair<qint64, qreal> shownLegend_;
     bool isLatest_ = false;
 };
 

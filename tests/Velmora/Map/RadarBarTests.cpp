@@ -335,6 +335,26 @@ TEST_F(Bar, ATallLegendStaysWithinTheBar) {
     EXPECT_LE(bar.sizeHint().height(), usualHeight);
 }
 
+// The legend is scaled once for its image: stepping the loop keeps the pixmap it has, and a new
+// legend image takes its place.
+TEST_F(Bar, ARadarStepKeepsTheLegendAndANewLegendReplacesIt) {
+    loadTimeline(13);
+    const auto legendKey = [this] { return find<QLabel>("legendImage")->pixmap().cacheKey(); };
+    const qint64 drawn = legendKey();
+    for (int index = 0; index < 3; ++index) {
+        radar.setFrameIndex(index);
+    }
+    EXPECT_EQ(legendKey(), drawn);
+
+    auto other = std::make_shared<test::FakeRadar>();
+    other->legends.succeedAll(png(40, 400));
+    other->timelines.succeedAll(timelineOf(13));
+    radar.replaceProvider(other);
+    ASSERT_TRUE(settleUntil([this] { return !radar.frames().empty() && radar.legend(); }));
+    EXPECT_NE(legendKey(), drawn);
+    EXPECT_EQ(find<QLabel>("legendImage")->pixmap().deviceIndependentSize().toSize(), QSize(2, 20));
+}
+
 TEST_F(Bar, LegendOnlyWhileTheControllerHoldsOne) {
     loadTimeline(13);
     EXPECT_TRUE(shows("legend"));
