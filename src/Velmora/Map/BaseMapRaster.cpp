@@ -115,6 +115,10 @@ void BaseMapRaster::drawInBackground(const MapCamera& area, const TileLoader* ti
     job_ = BackgroundTask::start(
         [area, devicePixelRatio, token, tiles, queue = queue_, alive = alive_, self = this,
          drawn = tiles ? pieces(area, *tiles) : std::vector<TilePiece>()](std::stop_token stop) {
+            // A job replaced while it waited for a worker draws nothing.
+            if (stop.stop_requested()) {
+                return;
+            }
             Raster raster = draw(area, drawn, devicePixelRatio);
             if (stop.stop_requested()) {
                 return;

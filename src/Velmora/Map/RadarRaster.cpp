@@ -83,6 +83,10 @@ void RadarRaster::scaleInBackground(const QImage& image, QSize size, double opac
     jobToken_ = token;
     job_ = BackgroundTask::start([image, size, opacity, devicePixelRatio, token, queue = queue_,
                                   alive = alive_, self = this](std::stop_token stop) {
+        // A job replaced while it waited for a worker scales nothing.
+        if (stop.stop_requested()) {
+            return;
+        }
         Scaled made = scale(image, size, opacity, devicePixelRatio);
         if (stop.stop_requested()) {
             return;
