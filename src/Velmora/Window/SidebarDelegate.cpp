@@ -1,6 +1,7 @@
 #include "Velmora/Window/SidebarDelegate.h"
 
 #include "Velmora/Components/DisplayFont.h"
+#include "Velmora/Theme/FocusRing.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
 #include "Velmora/Window/SidebarItemModel.h"
@@ -67,22 +68,13 @@ QIcon tintedIcon(const QIcon& icon, const QSize& size, const QColor& color, qrea
 void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     paintContent(painter, option, index);
+    // The keyboard's row is always visible: a ring in the highlight, or in the highlighted-text
+    // colour on the selection.
     if ((option.state & QStyle::State_HasFocus) != 0) {
-        paintFocusRing(painter, option);
+        const QColor ring = option.palette.color(isSelected(option) ? QPalette::HighlightedText
+                                                                    : QPalette::Highlight);
+        paintFocusRing(*painter, QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), ring, 4);
     }
-}
-
-// The keyboard's row is always visible: a ring in the accent, or in the highlighted-text colour
-// on the selection.
-void SidebarDelegate::paintFocusRing(QPainter* painter, const QStyleOptionViewItem& option) const {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const QColor ring = isSelected(option) ? option.palette.color(QPalette::HighlightedText)
-                                           : option.palette.color(QPalette::Highlight);
-    painter->setPen(QPen(ring, 2));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(QRectF(option.rect).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
-    painter->restore();
 }
 
 void SidebarDelegate::paintContent(QPainter* painter, const QStyleOptionViewItem& option,

@@ -24,7 +24,6 @@ public:
 private:
     void paintContent(QPainter* painter, const QStyleOptionViewItem& option,
                       const QModelIndex& index) const;
-    void paintFocusRing(QPainter* painter, const QStyleOptionViewItem& option) const;
     void paintHeading(QPainter* painter, const QStyleOptionViewItem& option,
                       const QModelIndex& index) const;
     void paintPage(QPainter* painter, const QStyleOptionViewItem& option,
