@@ -2,6 +2,7 @@
 
 #include "Velmora/Components/HazardBar.h"
 #include "Velmora/Components/SymbolView.h"
+#include "Velmora/Components/ToolTipText.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "ZodezudArir/Models/HazardStyle.h"
 
@@ -34,7 +35,8 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ToolTip) {
             if (isCut()) {
-                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                                   toolTipText(text()), this);
             } else {
                 QToolTip::hideText();
                 event->ignore();

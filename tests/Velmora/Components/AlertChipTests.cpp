@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QTextDocument>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,26 @@ TEST(AlertChipTests, ACutTitleShowsWholeInItsTooltip) {
         test::drainEvents();
         EXPECT_EQ(chip.accessibleName(), QStringLiteral("Winter Weather Advisory"));
     }
+}
+
+// A cut title that reads as markup shows in its tooltip as written.
+TEST(AlertChipTests, ACutTitleThatReadsAsMarkupShowsAsWritten) {
+    const std::string title = "<b>Winter</b> Weather Advisory";
+    WeatherAlert alert;
+    alert.event = title;
+    AlertChip chip({.alert = alert, .compact = true});
+    chip.resize(90, chip.sizeHint().height());
+    chip.show();
+    test::drainEvents();
+    auto* event = chip.findChild<QLabel*>("event");
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), event->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(event, &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText().toStdString(), title);
+    QToolTip::hideText();
+    test::drainEvents();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Velmora/Components/DisplayFont.h"
 #include "Velmora/Components/NumberText.h"
 #include "Velmora/Components/PlainLabel.h"
+#include "Velmora/Components/ToolTipText.h"
 #include "Velmora/Theme/FocusRing.h"
 #include "Velmora/Theme/TextStyle.h"
 #include "Velmora/Theme/Theme.h"
@@ -149,7 +150,7 @@ void ForecastRow::setPeriod(const ForecastPeriod& period, const WeatherFormatter
     const QString shownName =
         QFontMetrics(name_->font()).elidedText(name, Qt::ElideRight, nameColumnWidth);
     name_->setText(shownName);
-    name_->setToolTip(shownName == name ? QString() : name);
+    name_->setToolTip(shownName == name ? QString() : toolTipText(name));
     shortForecast_->setText(QString::fromStdString(period.shortForecast));
     const std::string chance = chanceText(period.precipitationChance);
     chance_->setText(QString::fromStdString(chance));

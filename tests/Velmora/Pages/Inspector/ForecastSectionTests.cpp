@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -218,6 +219,13 @@ TEST_F(ForecastSectionTests, RowShowsACutPeriodNameWholeInItsTooltip) {
                           WeatherFormatter(UnitPreferences::us));
     EXPECT_EQ(test::child<QLabel>(shortName, "name")->text(), QStringLiteral("Tonight"));
     EXPECT_TRUE(test::child<QLabel>(shortName, "name")->toolTip().isEmpty());
+
+    // A name that reads as markup shows in its tooltip as written.
+    const std::string markup = "<b>Wednesday</b> Night";
+    ForecastRow marked(period(6, markup, testNow, false), WeatherFormatter(UnitPreferences::us));
+    QTextDocument shown;
+    shown.setHtml(test::child<QLabel>(marked, "name")->toolTip());
+    EXPECT_EQ(shown.toPlainText().toStdString(), markup);
 }
 
 // The colour as painted over the row's background (the colour may be translucent).
