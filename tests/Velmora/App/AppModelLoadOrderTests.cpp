@@ -5,17 +5,17 @@
 #include "Velmora/Support/ManualQueue.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "ZodezudArir/Networking/CurlTransport.h"
+#include "ZodezudArir/Support/LocalListening.h"
+#include "ZodezudArir/Support/RecordedDocumentTest.h"
 #include "ZodezudArir/Support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -27,11 +27,6 @@ namespace velmora {
 namespace {
 
 constexpr int places = 50;
-
-std::string fixture(const std::string& relative) {
-    std::ifstream file(std::string(VELMORA_TEST_FIXTURES) + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // Stand-ins of the services on 127.0.0.1, under a folder per host: the weather service answers
 // every request after 2 to 5 s (with a body no reader takes, so each place load ends after its
@@ -52,8 +47,7 @@ public:
         server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             answer(request, response);
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        listener_ = std::thread([this] { server_.listen_after_bind(); });
+        port_ = test::listenOnLocalPort(server_, listener_);
     }
 
     ~SlowWeatherServer() {
@@ -111,13 +105,13 @@ private:
             changed_.notify_all();
             response.set_content("{}", "application/geo+json");
         } else if (wmsRequest(request) == "GetCapabilities") {
-            response.set_content(fixture("wms/conus_bref_qcd_GetCapabilities.xml"),
-                                 "application/xml");
+            response.set_content(capabilities_, "application/xml");
         } else {
             response.status = 404;
         }
     }
 
+    const std::string capabilities_ = handMadeCapabilities();
     httplib::Server server_;
     int port_ = 0;
     std::thread listener_;

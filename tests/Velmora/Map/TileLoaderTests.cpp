@@ -11,6 +11,7 @@
 #include "ZodezudArir/Networking/ResponseCache.h"
 #include "ZodezudArir/Store/AppSettings.h"
 #include "ZodezudArir/Support/HTTPLibRaces.h"
+#include "ZodezudArir/Support/LocalListening.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -54,11 +55,7 @@ public:
                     [this](const httplib::Request& request, httplib::Response& response) {
                         answer(request, response);
                     });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        listener_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
-            std::this_thread::sleep_for(1ms);
-        }
+        port_ = test::listenOnLocalPort(server_, listener_);
     }
 
     ~TileServer() {
@@ -366,11 +363,7 @@ public:
                     [this](const httplib::Request& request, httplib::Response& response) {
                         answer(static_cast<Answer>(std::stoi(request.matches[1])), response);
                     });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        listener_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
-            std::this_thread::sleep_for(1ms);
-        }
+        port_ = test::listenOnLocalPort(server_, listener_);
     }
 
     ~HostileTileServer() {

@@ -2,6 +2,7 @@
 #include "ZodezudArir/Networking/URLError.h"
 #include "ZodezudArir/Support/Bytes.h"
 #include "ZodezudArir/Support/HTTPLibRaces.h"
+#include "ZodezudArir/Support/LocalListening.h"
 #include "ZodezudArir/Support/TemporaryFolder.h"
 
 #include <chrono>
@@ -71,8 +72,7 @@ protected:
             connections.insert(request.remote_port);
             reply.set_content("place", "text/plain");
         });
-        port = server->bind_to_any_port("127.0.0.1");
-        listener = std::thread([this] { server->listen_after_bind(); });
+        port = test::listenOnLocalPort(*server, listener);
     }
 
     void TearDown() override {

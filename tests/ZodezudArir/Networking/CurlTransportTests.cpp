@@ -4,6 +4,7 @@
 #include "ZodezudArir/Networking/URLError.h"
 #include "ZodezudArir/Support/Bytes.h"
 #include "ZodezudArir/Support/HTTPLibRaces.h"
+#include "ZodezudArir/Support/LocalListening.h"
 #include "ZodezudArir/Support/WeatherErrorOf.h"
 
 #include <algorithm>
@@ -125,13 +126,8 @@ protected:
             response.set_content(gzipBomb(), "application/geo+json");
         });
         server.set_keep_alive_timeout(1);
-        port = server.bind_to_any_port("127.0.0.1");
+        port = test::listenOnLocalPort(server, listener);
         ASSERT_GT(port, 0);
-        listener = std::thread([this] { server.listen_after_bind(); });
-        // stop() does nothing to a server that has not begun listening yet.
-        for (int i = 0; i < 5000 && !server.is_running(); ++i) {
-            std::this_thread::sleep_for(1ms);
-        }
         ASSERT_TRUE(server.is_running());
     }
 

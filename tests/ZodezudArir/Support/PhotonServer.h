@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZodezudArir/Models/DecimalText.h"
+#include "ZodezudArir/Support/LocalListening.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -46,11 +47,7 @@ public:
             response.status = answer.status;
             response.set_content(answer.body, answer.contentType);
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        listener_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        port_ = listenOnLocalPort(server_, listener_);
     }
 
     ~PhotonServer() {
