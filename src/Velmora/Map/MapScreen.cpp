@@ -126,9 +126,7 @@ MapScreen::inputsWith(AppModel& model, Date now, bool reduceMotion,
     const WeatherFormatter formatter(settings.units);
     const RadarController& radar = *model.radar();
     WeatherMapView::Inputs inputs;
-    if (settings.showLocationMarkers) {
-        inputs.pins = pins(model, formatter, now);
-    }
+    inputs.pins = shownPins(model, formatter, now);
     inputs.selectedLocationID = model.selectedLocationID();
     if (settings.showAlertAreas) {
         inputs.alertAreas = areas();
@@ -151,6 +149,12 @@ MapScreen::inputsWith(AppModel& model, Date now, bool reduceMotion,
         model.radar()->setViewport(viewport);
     };
     return inputs;
+}
+
+std::vector<WeatherMapView::LocationPin>
+MapScreen::shownPins(const AppModel& model, const WeatherFormatter& formatter, Date now) {
+    return model.settings().showLocationMarkers ? pins(model, formatter, now)
+                                                : std::vector<WeatherMapView::LocationPin>();
 }
 
 std::vector<StormReport> MapScreen::shownReports(const AppModel& model) {
@@ -269,11 +273,8 @@ void MapScreen::rebuild() {
 }
 
 void MapScreen::refreshPins() {
-    const AppSettings& settings = model_.settings();
     const Date now = clock_();
-    map_->updatePins(settings.showLocationMarkers
-                         ? pins(model_, WeatherFormatter(settings.units), now)
-                         : std::vector<WeatherMapView::LocationPin>(),
+    map_->updatePins(shownPins(model_, WeatherFormatter(model_.settings().units), now),
                      model_.selectedLocationID());
     pinsValidUntil_ = placesFirstEnd(now);
 }

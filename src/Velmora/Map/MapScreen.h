@@ -87,6 +87,9 @@ private:
                const std::function<std::vector<WeatherMapView::AlertArea>()>& areas);
     // The model's alert areas at `now`, made again only when they may have changed.
     const std::vector<WeatherMapView::AlertArea>& currentAlertAreas(Date now);
+    // What the layer switches let the map show.
+    static std::vector<WeatherMapView::LocationPin>
+    shownPins(const AppModel& model, const WeatherFormatter& formatter, Date now);
     static std::vector<StormReport> shownReports(const AppModel& model);
     static WeatherMapView::ReportText reportTextFor(const WeatherFormatter& formatter);
     // The earliest end after `now` among `alerts`; none when none ends.
