@@ -3,8 +3,6 @@
 #include "Velmora/Map/MapProjection.h"
 #include "Velmora/Map/TileLoader.h"
 #include "Velmora/Map/WeatherMapPainter.h"
-#include "Velmora/Work/BackgroundTask.h"
-#include "Velmora/Work/MainQueue.h"
 
 #include <QPainter>
 #include <array>
@@ -48,19 +46,10 @@ bool isWholeLevel(const MapCamera& camera) {
 } // namespace
 
 BaseMapRaster::BaseMapRaster(std::shared_ptr<MainQueue> queue, std::function<void()> ready)
-    : queue_(std::move(queue)), ready_(std::move(ready)) {}
-
-BaseMapRaster::~BaseMapRaster() {
-    *alive_ = false;
-    cancelJob();
-}
+    : ready_(std::move(ready)), job_(std::move(queue)) {}
 
 void BaseMapRaster::cancelJob() {
-    if (job_) {
-        job_->cancel();
-        job_.reset();
-    }
-    jobToken_.reset();
+    job_.cancel();
     arrivedDuringJob_.clear();
 }
 
@@ -103,40 +92,29 @@ bool BaseMapRaster::fits(const MapCamera& camera, qreal devicePixelRatio) const 
 // The tiles are gathered here, as images shared with the loader's memory; the worker only paints.
 void BaseMapRaster::drawInBackground(const MapCamera& area, const TileLoader* tiles,
                                      qreal devicePixelRatio) {
-    if (job_ && jobArea_ && jobArea_->zoom() == area.zoom() &&
+    if (job_.isRunning() && jobArea_ && jobArea_->zoom() == area.zoom() &&
         jobArea_->visibleMapRect().x == area.visibleMapRect().x &&
         jobArea_->visibleMapRect().y == area.visibleMapRect().y) {
         return;
     }
     cancelJob();
     jobArea_ = area;
-    auto token = std::make_shared<const int>(0);
-    jobToken_ = token;
-    job_ = BackgroundTask::start(
-        [area, devicePixelRatio, token, tiles, queue = queue_, alive = alive_, self = this,
-         drawn = tiles ? pieces(area, *tiles) : std::vector<TilePiece>()](std::stop_token stop) {
-            // A job replaced while it waited for a worker draws nothing.
-            if (stop.stop_requested()) {
-                return;
+    job_.start([area, devicePixelRatio, tiles, self = this,
+                drawn = tiles ? pieces(area, *tiles) : std::vector<TilePiece>()](
+                   std::stop_token stop, const RasterJob::Deliver& deliver) {
+        Raster raster = draw(area, drawn, devicePixelRatio);
+        if (stop.stop_requested()) {
+            return;
+        }
+        // The loader outlives the raster, which delivers only while it lives.
+        deliver([self, tiles, raster = std::move(raster)]() mutable {
+            self->raster_ = std::move(raster);
+            for (const TileKey& key : std::exchange(self->arrivedDuringJob_, {})) {
+                self->drawTile(key, *tiles);
             }
-            Raster raster = draw(area, drawn, devicePixelRatio);
-            if (stop.stop_requested()) {
-                return;
-            }
-            // The loader outlives the raster, which the check of `alive` stands for.
-            queue->post([alive, self, token, tiles, raster = std::move(raster)]() mutable {
-                if (!*alive || self->jobToken_ != token) {
-                    return;
-                }
-                self->job_.reset();
-                self->jobToken_.reset();
-                self->raster_ = std::move(raster);
-                for (const TileKey& key : std::exchange(self->arrivedDuringJob_, {})) {
-                    self->drawTile(key, *tiles);
-                }
-                self->ready_();
-            });
+            self->ready_();
         });
+    });
 }
 
 // Where the view's zoom differs, the image stands in, scaled without smoothing: the sharp one
@@ -170,7 +148,7 @@ BaseMapRaster::Raster BaseMapRaster::draw(const MapCamera& camera,
 }
 
 void BaseMapRaster::tileArrived(const TileKey& key, const TileLoader& tiles) {
-    if (job_ && key.z == WeatherMapPainter::tileZoom(*jobArea_)) {
+    if (job_.isRunning() && key.z == WeatherMapPainter::tileZoom(*jobArea_)) {
         arrivedDuringJob_.push_back(key);
     }
     drawTile(key, tiles);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Velmora/Map/MapCamera.h"
+#include "Velmora/Map/RasterJob.h"
 #include "Velmora/Map/TileKey.h"
 
 #include <QImage>
@@ -14,7 +15,6 @@ class QPainter;
 
 namespace velmora {
 
-class BackgroundTask;
 class MainQueue;
 class TileLoader;
 
@@ -28,13 +28,12 @@ public:
 
     // `ready` is called on the GUI thread when a worker's image has arrived.
     BaseMapRaster(std::shared_ptr<MainQueue> queue, std::function<void()> ready);
-    ~BaseMapRaster();
 
     void paint(QPainter& painter, const MapCamera& camera, const TileLoader* tiles,
                qreal devicePixelRatio);
     void tileArrived(const TileKey& key, const TileLoader& tiles);
     // A worker is drawing the base map for a new zoom.
-    bool isDrawing() const { return job_ != nullptr; }
+    bool isDrawing() const { return job_.isRunning(); }
 
     static void paintBackground(QPainter& painter, const MapCamera& camera);
 
@@ -64,16 +63,12 @@ private:
     void drawTile(const TileKey& key, const TileLoader& tiles);
     void cancelJob();
 
-    std::shared_ptr<MainQueue> queue_;
     std::function<void()> ready_;
     std::optional<Raster> raster_;
-    std::shared_ptr<BackgroundTask> job_;
+    RasterJob job_;
     std::optional<MapCamera> jobArea_;
-    // Tells the running job's result from a cancelled one's.
-    std::shared_ptr<const int> jobToken_;
     // Tiles that arrived while the worker drew, to be drawn into its image.
     std::vector<TileKey> arrivedDuringJob_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace velmora

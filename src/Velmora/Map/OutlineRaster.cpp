@@ -1,8 +1,6 @@
 #include "Velmora/Map/OutlineRaster.h"
 
 #include "Velmora/Map/ScanlineFill.h"
-#include "Velmora/Work/BackgroundTask.h"
-#include "Velmora/Work/MainQueue.h"
 
 #include <QPainter>
 #include <QPolygonF>
@@ -82,18 +80,13 @@ void strokeRings(QPainter& painter, const std::vector<QPolygonF>& rings, double 
 } // namespace
 
 OutlineRaster::OutlineRaster(std::shared_ptr<MainQueue> queue, std::function<void()> ready)
-    : queue_(std::move(queue)), ready_(std::move(ready)) {}
-
-OutlineRaster::~OutlineRaster() {
-    *alive_ = false;
-    cancelJob();
-}
+    : ready_(std::move(ready)), job_(std::move(queue)) {}
 
 void OutlineRaster::paint(QPainter& painter, const MapCamera& camera,
                           const WeatherMapLayers& layers, qreal devicePixelRatio) {
     if (layers.alerts().empty()) {
         raster_.reset();
-        cancelJob();
+        job_.cancel();
         return;
     }
     const Key key{layers.revisions().alerts, camera.scale(), devicePixelRatio};
@@ -101,19 +94,11 @@ void OutlineRaster::paint(QPainter& painter, const MapCamera& camera,
         drawInBackground(key, wantedArea(camera), layers.sharedAlerts());
     } else {
         // Back at the image's zoom: a worker's image for another zoom must not replace it.
-        cancelJob();
+        job_.cancel();
     }
     if (raster_) {
         blit(painter, camera);
     }
-}
-
-void OutlineRaster::cancelJob() {
-    if (job_) {
-        job_->cancel();
-        job_.reset();
-    }
-    jobKey_.reset();
 }
 
 MapRect OutlineRaster::wantedArea(const MapCamera& camera) {
@@ -127,18 +112,16 @@ MapRect OutlineRaster::wantedArea(const MapCamera& camera) {
 void OutlineRaster::drawInBackground(
     const Key& key, const MapRect& area,
     std::shared_ptr<const WeatherMapLayers::AlertOutlines> outlines) {
-    if (jobKey_ == key && job_ && !job_->isCancelled()) {
+    if (job_.isRunning() && jobKey_ == key) {
         return;
     }
-    cancelJob();
     jobKey_ = key;
     std::shared_ptr<const Projection> projection;
     if (raster_ && raster_->key.revision == key.revision) {
         projection = raster_->projection;
     }
-    job_ = BackgroundTask::start([outlines = std::move(outlines), projection, key, area,
-                                  queue = queue_, alive = alive_,
-                                  self = this](std::stop_token stop) mutable {
+    job_.start([outlines = std::move(outlines), projection, key, area,
+                self = this](std::stop_token stop, const RasterJob::Deliver& deliver) mutable {
         if (!projection) {
             projection = std::make_shared<const Projection>(project(*outlines, stop));
         }
@@ -152,13 +135,8 @@ void OutlineRaster::drawInBackground(
             return;
         }
         image.setDevicePixelRatio(key.devicePixelRatio);
-        queue->post([alive, self, raster = Raster{key, area, std::move(image), projection}]() {
-            if (!*alive || self->jobKey_ != raster.key) {
-                return;
-            }
-            self->jobKey_.reset();
-            self->job_.reset();
-            self->raster_ = raster;
+        deliver([self, raster = Raster{key, area, std::move(image), projection}]() mutable {
+            self->raster_ = std::move(raster);
             self->ready_();
         });
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Velmora/Map/MapCamera.h"
+#include "Velmora/Map/RasterJob.h"
 #include "Velmora/Map/WeatherMapLayers.h"
 
 #include <QImage>
@@ -14,7 +15,6 @@ class QPainter;
 
 namespace velmora {
 
-class BackgroundTask;
 class MainQueue;
 
 // The alert outlines drawn into an image a margin larger than the view, so that a repaint or a
@@ -25,13 +25,12 @@ class OutlineRaster {
 public:
     // `ready` is called on the GUI thread when a worker's image has arrived.
     OutlineRaster(std::shared_ptr<MainQueue> queue, std::function<void()> ready);
-    ~OutlineRaster();
 
     void paint(QPainter& painter, const MapCamera& camera, const WeatherMapLayers& layers,
                qreal devicePixelRatio);
 
     // A worker is drawing outlines that the view waits for.
-    bool isDrawing() const { return jobKey_.has_value(); }
+    bool isDrawing() const { return job_.isRunning(); }
 
     // One polygon of an outline in map points, with the box around its outer ring.
     struct Projected {
@@ -74,14 +73,12 @@ private:
     void drawInBackground(const Key& key, const MapRect& area,
                           std::shared_ptr<const WeatherMapLayers::AlertOutlines> outlines);
     void blit(QPainter& painter, const MapCamera& camera) const;
-    void cancelJob();
 
-    std::shared_ptr<MainQueue> queue_;
     std::function<void()> ready_;
     std::optional<Raster> raster_;
-    std::shared_ptr<BackgroundTask> job_;
-    std::optional<Key> jobKey_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    RasterJob job_;
+    // What the running job draws.
+    Key jobKey_;
 };
 
 } // namespace velmora

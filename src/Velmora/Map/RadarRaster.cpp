@@ -1,8 +1,6 @@
 #include "Velmora/Map/RadarRaster.h"
 
 #include "Velmora/Map/WeatherMapLayers.h"
-#include "Velmora/Work/BackgroundTask.h"
-#include "Velmora/Work/MainQueue.h"
 
 #include <QPainter>
 
@@ -16,27 +14,14 @@ constexpr double maxCachedRadarArea = 4;
 } // namespace
 
 RadarRaster::RadarRaster(std::shared_ptr<MainQueue> queue, std::function<void()> ready)
-    : queue_(std::move(queue)), ready_(std::move(ready)) {}
-
-RadarRaster::~RadarRaster() {
-    *alive_ = false;
-    cancelJob();
-}
-
-void RadarRaster::cancelJob() {
-    if (job_) {
-        job_->cancel();
-        job_.reset();
-    }
-    jobToken_.reset();
-}
+    : ready_(std::move(ready)), job_(std::move(queue)) {}
 
 void RadarRaster::paint(QPainter& painter, const MapCamera& camera,
                         const WeatherMapLayers& layers) {
     const auto& radar = layers.radar();
     if (!radar || radar->image.isNull()) {
         scaled_.reset();
-        cancelJob();
+        job_.cancel();
         return;
     }
     const QRectF target = camera.alignedScreenRect(radar->rect);
@@ -49,7 +34,7 @@ void RadarRaster::paint(QPainter& painter, const MapCamera& camera,
     const double mapArea = camera.width() * camera.height() * ratio * ratio;
     if (area > maxCachedRadarArea * mapArea) {
         scaled_.reset();
-        cancelJob();
+        job_.cancel();
         painter.save();
         painter.setOpacity(radar->opacity);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -65,7 +50,7 @@ void RadarRaster::paint(QPainter& painter, const MapCamera& camera,
         return;
     }
     // What a worker scales for another size or frame is no longer wanted.
-    cancelJob();
+    job_.cancel();
     if (!sameFrame) {
         scaled_ = scale(radar->image, size, radar->opacity, ratio);
     }
@@ -74,28 +59,17 @@ void RadarRaster::paint(QPainter& painter, const MapCamera& camera,
 
 void RadarRaster::scaleInBackground(const QImage& image, QSize size, double opacity,
                                     qreal devicePixelRatio) {
-    if (job_ && jobSize_ == size) {
+    if (job_.isRunning() && jobSize_ == size) {
         return;
     }
-    cancelJob();
     jobSize_ = size;
-    auto token = std::make_shared<const int>(0);
-    jobToken_ = token;
-    job_ = BackgroundTask::start([image, size, opacity, devicePixelRatio, token, queue = queue_,
-                                  alive = alive_, self = this](std::stop_token stop) {
-        // A job replaced while it waited for a worker scales nothing.
-        if (stop.stop_requested()) {
-            return;
-        }
+    job_.start([image, size, opacity, devicePixelRatio,
+                self = this](std::stop_token stop, const RasterJob::Deliver& deliver) {
         Scaled made = scale(image, size, opacity, devicePixelRatio);
         if (stop.stop_requested()) {
             return;
         }
-        queue->post([alive, self, token, made = std::move(made)]() mutable {
-            if (!*alive || self->jobToken_ != token) {
-                return;
-            }
-            self->job_.reset();
+        deliver([self, made = std::move(made)]() mutable {
             self->scaled_ = std::move(made);
             self->ready_();
         });

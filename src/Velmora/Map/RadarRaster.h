@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Velmora/Map/MapCamera.h"
+#include "Velmora/Map/RasterJob.h"
 
 #include <QImage>
 #include <QSize>
@@ -12,7 +13,6 @@ class QPainter;
 
 namespace velmora {
 
-class BackgroundTask;
 class MainQueue;
 class WeatherMapLayers;
 
@@ -23,10 +23,9 @@ class RadarRaster {
 public:
     // `ready` is called on the GUI thread when a worker's image has arrived.
     RadarRaster(std::shared_ptr<MainQueue> queue, std::function<void()> ready);
-    ~RadarRaster();
 
     void paint(QPainter& painter, const MapCamera& camera, const WeatherMapLayers& layers);
-    bool isDrawing() const { return job_ != nullptr; }
+    bool isDrawing() const { return job_.isRunning(); }
 
 private:
     struct Scaled {
@@ -38,16 +37,11 @@ private:
 
     static Scaled scale(const QImage& image, QSize size, double opacity, qreal devicePixelRatio);
     void scaleInBackground(const QImage& image, QSize size, double opacity, qreal devicePixelRatio);
-    void cancelJob();
 
-    std::shared_ptr<MainQueue> queue_;
     std::function<void()> ready_;
     std::optional<Scaled> scaled_;
-    std::shared_ptr<BackgroundTask> job_;
+    RasterJob job_;
     QSize jobSize_;
-    // Tells the running job's result from a cancelled one's.
-    std::shared_ptr<const int> jobToken_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace velmora
