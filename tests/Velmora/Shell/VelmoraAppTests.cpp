@@ -1,6 +1,7 @@
 #include "Velmora/Components/StatusStrip.h"
 #include "Velmora/Shell/VelmoraApp.h"
 #include "Velmora/Support/AppModelHarness.h"
+#include "Velmora/Support/AppProcess.h"
 #include "Velmora/Support/KeyInput.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/SilentServer.h"
@@ -13,12 +14,10 @@
 #include <QDataStream>
 #include <QDialog>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
@@ -433,36 +432,6 @@ void writeSavedPlaces(const QTemporaryDir& home) {
     JSONFileStore<AppSettings>(folder / "settings.json").save(settings);
 }
 
-// A port on which nothing listens: requests sent through it as a proxy fail at once, so the
-// application never reaches a real server.
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
-
-// The application's environment: the test's own window system (offscreen, or the test X server
-// in the X window runs), its folders in `home`, every request through the proxy on `proxyPort`.
-QProcessEnvironment processEnvironment(const QTemporaryDir& home, quint16 proxyPort) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                       qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")));
-    environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                       QStringLiteral("suppressions=" VELMORA_APP_LEAK_SUPPRESSIONS));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(proxyPort);
-    for (const char* name :
-         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
-        environment.insert(QString::fromLatin1(name), proxy);
-    }
-    environment.remove(QStringLiteral("no_proxy"));
-    environment.remove(QStringLiteral("NO_PROXY"));
-    return environment;
-}
-
 // Waits until the process catches SIGTERM (its start-up installed the handler), as the kernel
 // reports it in /proc; before that, a terminate ends the process by the signal's default action.
 bool waitUntilCatchingTerminate(qint64 pid) {
@@ -489,7 +458,7 @@ TEST(VelmoraProcess, RunsUntilTerminatedThenExitsCleanly) {
     ASSERT_TRUE(QFileInfo(binary).isExecutable()) << "No application at " << binary.toStdString();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QProcessEnvironment environment = processEnvironment(home, closedPort());
+    const QProcessEnvironment environment = test::processEnvironment(home, test::closedPort());
 
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -534,7 +503,7 @@ TEST(VelmoraProcess, QuitsCleanlyAtAnyMomentWhileRequestsHang) {
             proxies.push_back(std::make_unique<test::SilentServer>());
             processes.push_back(std::make_unique<QProcess>());
             processes.back()->setProcessEnvironment(
-                processEnvironment(*homes.back(), proxies.back()->port()));
+                test::processEnvironment(*homes.back(), proxies.back()->port()));
             processes.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             processes.back()->start(binary, {});
         }

@@ -1,10 +1,9 @@
+#include "Velmora/Support/AppProcess.h"
 #include "Velmora/Support/QtTestApplication.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -188,12 +187,6 @@ bool xdotool(const QString& display, const QStringList& arguments) {
     return tool.waitForFinished(10000) && tool.exitCode() == 0;
 }
 
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
-
 // The application's main window and its sheet, once both are managed.
 struct Windows {
     xcb_window_t main = XCB_NONE;
@@ -250,19 +243,9 @@ protected:
 
     // The application on an empty data folder in `home`; its requests fail at once.
     void start(QProcess& process, const QTemporaryDir& home) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = test::processEnvironment(home, test::closedPort());
         environment.insert(QStringLiteral("DISPLAY"), displayName);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           QStringLiteral("suppressions=" VELMORA_APP_LEAK_SUPPRESSIONS));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"),
-                           home.filePath(QStringLiteral("cache")));
-        const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
-        for (const char* name : {"http_proxy", "https_proxy", "all_proxy"}) {
-            environment.insert(QString::fromLatin1(name), proxy);
-        }
-        environment.remove(QStringLiteral("no_proxy"));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(VELMORA_APP_BINARY), {});
