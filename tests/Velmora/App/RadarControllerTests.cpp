@@ -10,6 +10,7 @@
 #include "ZodezudArir/Networking/HTTPTransport.h"
 #include "ZodezudArir/Networking/ResponseCache.h"
 #include "ZodezudArir/Providers/RadarProviding.h"
+#include "ZodezudArir/Support/Eventually.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -277,19 +278,17 @@ public:
     // Waits until `count` callers have sent a frame request or joined one that runs.
     bool waitForCallers(std::size_t count, const std::vector<Date>& frames,
                         const Viewport& viewport) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::size_t callers = transport_->sendCount();
-            for (const Date time : frames) {
-                const std::size_t waiting = client_->inFlightCallers(frameURL(time, viewport.box));
-                callers += waiting > 0 ? waiting - 1 : 0;
-            }
-            if (callers >= count) {
-                return true;
-            }
-            std::this_thread::yield();
-        }
-        return false;
+        return eventually(
+            [&] {
+                std::size_t callers = transport_->sendCount();
+                for (const Date time : frames) {
+                    const std::size_t waiting =
+                        client_->inFlightCallers(frameURL(time, viewport.box));
+                    callers += waiting > 0 ? waiting - 1 : 0;
+                }
+                return callers >= count;
+            },
+            std::chrono::seconds(5));
     }
 
 private:
@@ -388,19 +387,6 @@ struct Harness {
         controller->setViewport(viewport);
         queue->advance(0.36);
         settle();
-    }
-
-    // Applies what the workers post until `done` holds; false when it does not within a few
-    // seconds.
-    bool applyPostedUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (queue->drain(); !done(); queue->drain()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            queue->waitForPosted(1, std::chrono::milliseconds(10));
-        }
-        return true;
     }
 
     // Waits for the results of `count` answered requests and applies them.
@@ -736,7 +722,8 @@ TEST(RadarControllerTests, ALoadReplacedByAnotherOfTheSameFramesStillShowsTheReg
         radar->release(index, viewport, 7);
     }
 
-    ASSERT_TRUE(h.applyPostedUntil([&] { return !h.controller->loading(); }));
+    h.settle();
+    ASSERT_FALSE(h.controller->loading());
     EXPECT_EQ(h.controller->displayedViewport(), viewport);
     EXPECT_EQ(frameNumbersOf(h.controller->images()), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(tagsOf(h.controller->images()), (std::vector<int>{7, 7, 7, 7}));

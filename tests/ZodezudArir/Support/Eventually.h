@@ -6,9 +6,10 @@
 
 namespace velmora {
 
-// Whether `condition` holds within about ten seconds, asked every millisecond.
-inline bool eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 10000; ++i) {
+// Whether `condition` holds within about `limit`, asked every millisecond.
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    for (auto i = limit.count(); i > 0; --i) {
         if (condition()) {
             return true;
         }
