@@ -5,6 +5,7 @@
 #include "Velmora/Map/TileLoader.h"
 #include "Velmora/Map/WeatherMapPainter.h"
 #include "Velmora/Map/WeatherMapView.h"
+#include "Velmora/Support/BackgroundDrawing.h"
 #include "Velmora/Support/ManualQueue.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "ZodezudArir/Networking/CurlTransport.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <algorithm>
 #include <atomic>
@@ -329,11 +329,7 @@ TEST_F(TileLoaderTests, FailingHostLeavesTheGraticuleAndTheOtherLayers) {
     QImage image(map.size(), QImage::Format_ARGB32_Premultiplied);
     map.render(&image);
     // The outlines come from a worker.
-    QElapsedTimer guard;
-    guard.start();
-    while (map.isDrawingInBackground() && guard.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    ASSERT_TRUE(test::waitForBackgroundDrawing(map));
     map.render(&image);
     const auto pointOf = [&](const Coordinate& c) {
         return map.camera().screenPoint(MapProjection::mapPoint(c)).toPoint();

@@ -2,6 +2,7 @@
 #include "Velmora/Map/WeatherMapLayers.h"
 #include "Velmora/Map/WeatherMapPainter.h"
 #include "Velmora/Map/WeatherMapView.h"
+#include "Velmora/Support/BackgroundDrawing.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Theme/Theme.h"
 
@@ -135,12 +136,7 @@ protected:
     // Outlines are drawn on a worker; false when it has not drawn them within a generous bound.
     bool waitForOutlines() {
         rendered();
-        QElapsedTimer guard;
-        guard.start();
-        while (map.isDrawingInBackground() && guard.elapsed() < 10000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return !map.isDrawingInBackground();
+        return test::waitForBackgroundDrawing(map);
     }
 
     std::string reportTitle = "Snow at ";
