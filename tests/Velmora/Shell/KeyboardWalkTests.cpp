@@ -1,6 +1,7 @@
 #include "Velmora/Shell/AppCommands.h"
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/KeyInput.h"
+#include "Velmora/Support/PresentedSheet.h"
 #include "Velmora/Support/WeatherStates.h"
 #include "Velmora/Window/RootView.h"
 
@@ -55,8 +56,8 @@ protected:
         new AppCommands(*model, *window->menuBar(), window.get());
         window->resize(1360, 860);
         test::activate(*window);
-        // As the application does, the sheet that opened with the window comes to the front.
-        if (QWidget* sheet = QApplication::activeModalWidget()) {
+        // As the application does, the welcome sheet comes to the front once it is presented.
+        if (QDialog* sheet = test::presentedSheet(*window, "welcomeSheet")) {
             test::activate(*sheet);
         }
         settle();

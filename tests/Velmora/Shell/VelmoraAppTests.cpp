@@ -3,6 +3,7 @@
 #include "Velmora/Support/AppModelHarness.h"
 #include "Velmora/Support/AppProcess.h"
 #include "Velmora/Support/KeyInput.h"
+#include "Velmora/Support/PresentedSheet.h"
 #include "Velmora/Support/QtTestApplication.h"
 #include "Velmora/Support/SilentServer.h"
 #include "Velmora/Support/WeatherStates.h"
@@ -280,20 +281,6 @@ TEST(VelmoraApp, FileMenuEndsWithQuitAfterTheSettings) {
 
 // Every window takes Ctrl+Q, also a sheet that blocks the main window and its menu bar; a quit
 // with the welcome sheet up leaves onboarding undone.
-
-// The sheet of that name once it is presented: a sheet waits until its window is on screen, which
-// a busy X server reports late. Null when it does not come within a generous bound.
-QDialog* presentedSheet(VelmoraApp& app, const char* name) {
-    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    QDialog* sheet = nullptr;
-    while ((sheet = app.mainWindow().findChild<QDialog*>(QString::fromLatin1(name))) == nullptr &&
-           std::chrono::steady_clock::now() < giveUpAt) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    test::drainEvents();
-    return sheet;
-}
-
 TEST(VelmoraApp, ControlQQuitsFromEveryWindow) {
     struct Case {
         const char* name;
@@ -308,22 +295,22 @@ TEST(VelmoraApp, ControlQQuitsFromEveryWindow) {
              return &app.settingsWindow();
          }},
         {"welcome sheet", false,
-         [](VelmoraApp& app) { return presentedSheet(app, "welcomeSheet"); }},
+         [](VelmoraApp& app) { return test::presentedSheet(app.mainWindow(), "welcomeSheet"); }},
         {"add-location sheet", true,
          [](VelmoraApp& app) {
              app.model().setShowAddLocation(true);
-             return presentedSheet(app, "addLocationSheet");
+             return test::presentedSheet(app.mainWindow(), "addLocationSheet");
          }},
         {"rename sheet", true,
          [](VelmoraApp& app) {
              app.model().setRenamingLocation(test::savedPlace("Buffalo", test::buffalo));
-             return presentedSheet(app, "renameSheet");
+             return test::presentedSheet(app.mainWindow(), "renameSheet");
          }},
         {"alert sheet", true,
          [](VelmoraApp& app) {
              app.model().setPresentedAlert(
                  test::activeAlert("alert-1", "Lake Effect Snow Warning"));
-             return presentedSheet(app, "alertSheet");
+             return test::presentedSheet(app.mainWindow(), "alertSheet");
          }},
     };
     for (const Case& c : cases) {
@@ -347,19 +334,20 @@ TEST(VelmoraApp, ControlQQuitsFromEveryWindow) {
 TEST(VelmoraApp, SheetsAreTitledByWhatTheyAre) {
     Application first(false);
     test::drainEvents();
-    const QDialog* welcome = presentedSheet(*first.app, "welcomeSheet");
+    const QDialog* welcome = test::presentedSheet(first.app->mainWindow(), "welcomeSheet");
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(welcome->windowTitle(), "Welcome to Velmora");
 
     Application application;
     application.app->model().setShowAddLocation(true);
-    const QDialog* addLocation = presentedSheet(*application.app, "addLocationSheet");
+    const QDialog* addLocation =
+        test::presentedSheet(application.app->mainWindow(), "addLocationSheet");
     ASSERT_NE(addLocation, nullptr);
     EXPECT_EQ(addLocation->windowTitle(), "Add Location");
     application.app->model().setShowAddLocation(false);
     application.app->model().setPresentedAlert(
         test::activeAlert("alert-1", "Lake Effect Snow Warning"));
-    const QDialog* alert = presentedSheet(*application.app, "alertSheet");
+    const QDialog* alert = test::presentedSheet(application.app->mainWindow(), "alertSheet");
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->windowTitle(), "Lake Effect Snow Warning");
 }
